@@ -1,0 +1,10 @@
+#pragma once
+// Menu entry 1: old glasses plus over-refraction give the new prescription.
+
+#include "menu/run_state.h"
+
+namespace torivect {
+
+DialogueOutcome OverRefractionDialogue(RunState& state);
+
+} // namespace torivect

@@ -1,0 +1,39 @@
+#include "menu/choice_prompt.h"
+
+#include "textio/line_input.h"
+#include "textio/line_output.h"
+
+namespace torivect {
+
+char promptForChoice(RunState& state, const std::function<void()>& writeBlock,
+                     std::string_view accepted) {
+  for (;;) {
+    writeBlock();
+    state.choice = readChoice();
+    if (accepted.find(state.choice) != std::string_view::npos) {
+      return state.choice;
+    }
+    writeBlankLines(1);
+    writeTextLine("input not correct");
+  }
+}
+
+FollowUpChoice FollowUpPrompt(RunState& state) {
+  char answer = promptForChoice(
+      state,
+      [] {
+        writeBlankLines(1);
+        writeTextLine("      again (1), menu (2), or exit (3)");
+      },
+      "123");
+  switch (answer) {
+  case '1':
+    return FollowUpChoice::Again;
+  case '2':
+    return FollowUpChoice::Menu;
+  default:
+    return FollowUpChoice::Exit;
+  }
+}
+
+} // namespace torivect

@@ -1,0 +1,20 @@
+#pragma once
+// Choice prompts that retry: an unaccepted answer writes a blank line and "input not correct",
+// then the whole prompt block again.
+
+#include <functional>
+#include <string_view>
+
+#include "menu/run_state.h"
+
+namespace torivect {
+
+// Writes the block, reads a choice into state.choice, and returns the first accepted
+// character; every other answer gives the retry message and the block again.
+char promptForChoice(RunState& state, const std::function<void()>& writeBlock,
+                     std::string_view accepted);
+
+// "again (1), menu (2), or exit (3)".
+FollowUpChoice FollowUpPrompt(RunState& state);
+
+} // namespace torivect

@@ -1,0 +1,70 @@
+#include "textio/console.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace torivect {
+
+Console& console() {
+  static Console instance;
+  return instance;
+}
+
+void attachConsole(ByteChannel input, OutputChannel output, OutputChannel error) {
+  Console& c = console();
+  c.output = output;
+  c.error = error;
+  c.lastPrompt.clear();
+  c.input.channelNumber = kConsoleInputChannel;
+  c.input.hasFileName = false;
+  c.input.fileName.clear();
+  c.input.operation = "read";
+  c.input.detail.clear();
+  openLineSource(c.input, input);
+}
+
+void detachConsole() { closeLineSource(console().input); }
+
+void nameConsoleRead(std::string_view operation) {
+  Console& c = console();
+  c.input.operation = operation;
+  std::string_view prompt = c.lastPrompt;
+  std::size_t first = prompt.find_first_not_of(' ');
+  prompt = first == std::string_view::npos ? std::string_view() : prompt.substr(first);
+  c.input.detail.clear();
+  if (!prompt.empty()) {
+    c.input.detail = "answer to \"";
+    c.input.detail += prompt;
+    c.input.detail += "\"";
+  }
+}
+
+bool writeAll(const OutputChannel& channel, std::string_view bytes) {
+  if (channel.sink != nullptr) {
+    channel.sink->append(bytes);
+    return true;
+  }
+  if (channel.fd < 0) {
+    return true; // a channel attached to nothing swallows its output
+  }
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t put = ::write(channel.fd, p, left);
+    if (put < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    if (put == 0) {
+      errno = EIO;
+      return false;
+    }
+    p += put;
+    left -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+} // namespace torivect

@@ -1,0 +1,43 @@
+#pragma once
+// The console channels the program is handed: the process's standard streams in main, a
+// block of memory and capture strings in tests and fuzzing. Console output is unbuffered at
+// the program level: every completed line goes to the channel before the next step.
+
+#include <string>
+#include <string_view>
+
+#include "textio/line_source.h"
+
+namespace torivect {
+
+// Where output goes: a file descriptor, or (tests, fuzzing) a string that collects it.
+struct OutputChannel {
+  int fd = -1;
+  std::string* sink = nullptr;
+};
+
+struct Console {
+  LineSource input; // channel 5
+  OutputChannel output; // channel 6
+  OutputChannel error;  // the report of a fatal stop
+  // The latest text line written that was not blank: the prompt an answer serves, named in
+  // the location line of a failed read.
+  std::string lastPrompt;
+};
+
+Console& console();
+
+// Attaches the console to the given channels and forgets all earlier line state.
+void attachConsole(ByteChannel input, OutputChannel output, OutputChannel error);
+// Releases the console's input buffer.
+void detachConsole();
+
+// Each console read names itself and the prompt it answers (the latest text line written),
+// for the location line of a failed read.
+void nameConsoleRead(std::string_view operation);
+
+// Writes bytes to an output channel in full (retrying short counts and EINTR). Returns false
+// with errno set when the channel refuses them.
+bool writeAll(const OutputChannel& channel, std::string_view bytes);
+
+} // namespace torivect

@@ -1,0 +1,43 @@
+#pragma once
+// Conversion of a decimal number to the nearest float, ties to even, with no step through
+// double. The lexer of the number reader fills a DecimalText; convertDecimal turns it into bits.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace torivect {
+
+// Significant digits kept; later digits only count as "some non-zero digit was dropped".
+inline constexpr std::size_t kMaxKeptDigits = 800;
+
+// A decimal value: sign, up to kMaxKeptDigits significant digits (leading zeros removed),
+// and the decimal exponent of the digit string taken as an integer:
+// value = (negative ? -1 : 1) * digits * 10^exponent (+ a sticky non-zero tail if set).
+// The lexer adds digits one by one with appendMantissaDigit and the exponent with
+// appendExponentDigit, so neither grows with the length of the text.
+struct DecimalText {
+  bool negative = false;
+  char digits[kMaxKeptDigits] = {};
+  std::size_t digitCount = 0;  // kept significant digits
+  bool stickyNonZero = false;  // a dropped digit was not zero
+  std::int64_t exponent = 0;   // power of ten applied to the kept digit string
+  bool pointSeen = false;      // a decimal point has been passed
+  // Exponent part as written after the exponent letter or sign, saturated.
+  bool exponentNegative = false;
+  std::int64_t writtenExponent = 0;
+};
+
+// Feeds one mantissa digit ('0'..'9'); handles leading zeros, the point position and the
+// digits beyond kMaxKeptDigits.
+void appendMantissaDigit(DecimalText& text, char digit);
+// Marks the decimal point of the mantissa.
+void markDecimalPoint(DecimalText& text);
+// Feeds one digit of the written exponent (saturating).
+void appendExponentDigit(DecimalText& text, char digit);
+
+// The nearest float to the exact value, ties to even; overflow to an infinity and underflow
+// to a zero of the value's sign; subnormals by gradual underflow. No digits: a zero with the
+// sign.
+float convertDecimal(const DecimalText& text);
+
+} // namespace torivect

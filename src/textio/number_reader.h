@@ -1,0 +1,30 @@
+#pragma once
+// The free-form number reader behind every number the program takes in: console answers
+// (readReal, readInteger) and the rows of an input data file (readRealRow).
+//
+// Each call is one read operation: it starts on a fresh line of its source, takes one value
+// per target (values may be spread over several lines), and throws away the rest of the line
+// on which it stops. A null value (comma, slash, "r*") leaves its target untouched. Every
+// failure ends the program through fatalIoStop with the problem text and the item number.
+
+#include <cstdint>
+
+#include "textio/line_source.h"
+
+namespace torivect {
+
+// The largest repeat count "r*" accepts.
+inline constexpr std::int32_t kMaxRepeatCount = 200'000'000;
+
+// One real target from the console input.
+void readReal(float& target);
+// One integer target from the console input.
+void readInteger(std::int32_t& target);
+// Four real targets, filled in order, from the given source (an open data file).
+void readRealRow(LineSource& source, float& first, float& second, float& third, float& fourth);
+
+// The same operations on any source; the console versions call these with the console input.
+void readReal(LineSource& source, float& target);
+void readInteger(LineSource& source, std::int32_t& target);
+
+} // namespace torivect

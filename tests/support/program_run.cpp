@@ -1,0 +1,157 @@
+#include "support/program_run.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace torivect::testing {
+namespace {
+
+std::string readAllFd(int fd) {
+  std::string data;
+  char buf[65536];
+  ::lseek(fd, 0, SEEK_SET);
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      data.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  return data;
+}
+
+int tempFile() {
+  char name[] = "/tmp/torivect-test-XXXXXX";
+  int fd = ::mkstemp(name);
+  if (fd < 0) {
+    throw std::runtime_error("mkstemp failed");
+  }
+  ::unlink(name);
+  return fd;
+}
+
+} // namespace
+
+ProgramResult runTorivect(const std::string& input) {
+  ProgramRun run;
+  run.input = input;
+  return runTorivect(run);
+}
+
+ProgramResult runTorivect(const ProgramRun& run) {
+  int inFd = -1;
+  if (run.inputPath.empty()) {
+    inFd = tempFile();
+    std::size_t done = 0;
+    while (done < run.input.size()) {
+      ssize_t n = ::write(inFd, run.input.data() + done, run.input.size() - done);
+      if (n <= 0) {
+        throw std::runtime_error("cannot write the scripted input");
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    ::lseek(inFd, 0, SEEK_SET);
+  } else {
+    inFd = ::open(run.inputPath.c_str(), O_RDONLY);
+    if (inFd < 0) {
+      throw std::runtime_error("cannot open " + run.inputPath);
+    }
+  }
+  int outFd = -1;
+  int pipeFds[2] = {-1, -1};
+  if (run.closeOutputPipe) {
+    if (::pipe(pipeFds) != 0) {
+      throw std::runtime_error("pipe failed");
+    }
+    ::close(pipeFds[0]); // nobody reads: every write gets EPIPE (or SIGPIPE)
+    outFd = pipeFds[1];
+  } else if (!run.outputPath.empty()) {
+    outFd = ::open(run.outputPath.c_str(), O_WRONLY);
+    if (outFd < 0) {
+      throw std::runtime_error("cannot open " + run.outputPath);
+    }
+  } else {
+    outFd = tempFile();
+  }
+  int errFd = tempFile();
+
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    throw std::runtime_error("fork failed");
+  }
+  if (pid == 0) {
+    std::signal(SIGPIPE, SIG_DFL);
+    ::dup2(inFd, 0);
+    ::dup2(outFd, 1);
+    ::dup2(errFd, 2);
+    if (!run.workingDirectory.empty() && ::chdir(run.workingDirectory.c_str()) != 0) {
+      ::_exit(127);
+    }
+    ::execl(TORIVECT_EXECUTABLE, "torivect", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ProgramResult result;
+  if (WIFEXITED(status)) {
+    result.exitStatus = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  if (!run.closeOutputPipe && run.outputPath.empty()) {
+    result.out = readAllFd(outFd);
+  }
+  result.err = readAllFd(errFd);
+  ::close(inFd);
+  ::close(outFd);
+  ::close(errFd);
+  return result;
+}
+
+std::vector<std::string> errorLines(const ProgramResult& result) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(result.err);
+  while (std::getline(in, line)) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string makeTempDirectory() {
+  char name[] = "/tmp/torivect-dir-XXXXXX";
+  if (::mkdtemp(name) == nullptr) {
+    throw std::runtime_error("mkdtemp failed");
+  }
+  return name;
+}
+
+void removeTree(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+} // namespace torivect::testing

@@ -1,0 +1,39 @@
+#pragma once
+// Runs the built torivect executable as a user would: scripted standard input, captured
+// standard output and standard error, exit status. The child starts with SIGPIPE at its
+// default, so the program's own handling of a closed pipe is what is tested.
+
+#include <string>
+#include <vector>
+
+namespace torivect::testing {
+
+struct ProgramRun {
+  std::string input;            // bytes on standard input (ignored when inputPath is set)
+  std::string inputPath;        // a file (or directory) to open as standard input instead
+  std::string outputPath;       // a file to open as standard output instead of a capture
+  bool closeOutputPipe = false; // standard output is a pipe whose reader has gone
+  std::string workingDirectory; // empty: the test's own
+};
+
+struct ProgramResult {
+  std::string out;
+  std::string err;
+  int exitStatus = -1; // -1 when the process did not exit normally
+  int signal = 0;      // the signal that ended it, if any
+};
+
+ProgramResult runTorivect(const ProgramRun& run);
+ProgramResult runTorivect(const std::string& input);
+
+// Standard error as lines (LF-separated, without the LF).
+std::vector<std::string> errorLines(const ProgramResult& result);
+
+// A fresh, empty directory under the system's temporary directory, removed by the caller
+// with removeTree (tests leave nothing behind on success).
+std::string makeTempDirectory();
+void removeTree(const std::string& path);
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+} // namespace torivect::testing
