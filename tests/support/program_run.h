@@ -21,6 +21,7 @@ struct ProgramResult {
   std::string err;
   int exitStatus = -1; // -1 when the process did not exit normally
   int signal = 0;      // the signal that ended it, if any
+  long maxRssKb = 0;   // peak resident memory of the child
 };
 
 ProgramResult runTorivect(const ProgramRun& run);

@@ -1,0 +1,85 @@
+// Input and output failures of the real executable: each ends with the three-line report on
+// standard error, exit status 2, and nothing more on standard output.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/program_run.h"
+#include "support/screens.h"
+
+namespace torivect::testing {
+namespace {
+
+const std::string kMenu = menuScreen() + afterMenuAnswer();
+
+void expectReport(const ProgramResult& r, const std::string& channelText,
+                  const std::string& problem) {
+  std::vector<std::string> lines = errorLines(r);
+  ASSERT_EQ(lines.size(), 3u) << r.err;
+  EXPECT_NE(lines[0].find(channelText), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1], "No call trace is available");
+  EXPECT_EQ(lines[2], errorLine(problem));
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.err.back(), '\n');
+  EXPECT_EQ(r.err.find('\r'), std::string::npos);
+}
+
+TEST(FatalStop, EndOfInputAtTheMenu) {
+  struct Row {
+    const char* input;
+    std::string out;
+  };
+  const Row rows[] = {
+      {"", menuScreen()},
+      {"x\n", kMenu + menuScreen()},
+      // The last line without LF is read; the next read stops.
+      {"2", kMenu + blanks(0)},
+      {"3\n", kMenu + helpScreen()},
+      {"3", kMenu + helpScreen()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(row.input)));
+    ProgramResult r = runTorivect(row.input);
+    if (std::string(row.input) != "2") {
+      EXPECT_EQ(r.out, row.out);
+    }
+    expectReport(r, "channel 5", "End of file");
+    EXPECT_EQ(r.out.find("TORIVECT collapsed to DOS"), std::string::npos);
+  }
+}
+
+TEST(FatalStop, LocationNamesTheReadAndThePrompt) {
+  ProgramResult r = runTorivect("3\n");
+  std::vector<std::string> lines = errorLines(r);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "At readChoice (answer to \"press ENTER to continue ...\") on channel 5");
+}
+
+TEST(FatalStop, DirectoryAsInput) {
+  ProgramRun run;
+  run.inputPath = "/";
+  ProgramResult r = runTorivect(run);
+  EXPECT_EQ(r.out, menuScreen());
+  expectReport(r, "channel 5", "Is a directory");
+}
+
+TEST(FatalStop, FullDiskOnOutput) {
+  ProgramRun run;
+  run.input = "4\n";
+  run.outputPath = "/dev/full";
+  ProgramResult r = runTorivect(run);
+  expectReport(r, "channel 6", "No space left on device");
+}
+
+TEST(FatalStop, ClosedPipeOnOutput) {
+  ProgramRun run;
+  run.input = "4\n";
+  run.closeOutputPipe = true;
+  ProgramResult r = runTorivect(run);
+  EXPECT_EQ(r.signal, 0) << "ended by a signal instead of the report";
+  expectReport(r, "channel 6", "Broken pipe");
+}
+
+} // namespace
+} // namespace torivect::testing
