@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,9 @@
 namespace torivect {
 namespace {
 
-std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bits(float value) {
+  return std::bit_cast<std::uint32_t>(value);
+}
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -26,14 +27,16 @@ Spherocylinder enteredLens(float sphere, float cylinder, float axis) {
   return lens;
 }
 
-float shown(std::int32_t quarters) { return static_cast<float>(quarters) * 0.25f; }
+float shown(std::int32_t quarters) {
+  return static_cast<float>(quarters) * 0.25f;
+}
 
 TEST(AddSpherocylinders, ResultsAsTheFieldsShowThem) {
   struct Row {
     float s1, c1, a1, s2, c2, a2;
-    float sphere;           // sphere field
-    float cylinder;         // cylinder field; 0 for "there is no astigmatism"
-    std::int32_t axis;      // axis field, when the cylinder line is written
+    float sphere;             // sphere field
+    float cylinder;           // cylinder field; 0 for "there is no astigmatism"
+    std::int32_t axis;        // axis field, when the cylinder line is written
     float axisBeforeRounding; // the result axis slot, or NaN when not checked
   };
   // An axis that the dialogue does not ask for (zero cylinder) is given as 0 here.
