@@ -1,7 +1,78 @@
 #include "dialogs/over_refraction_dialogue.h"
 
-namespace torivect {
+#include "astig/double_angle.h"
+#include "astig/over_refraction.h"
+#include "menu/choice_prompt.h"
+#include "textio/line_output.h"
+#include "textio/number_reader.h"
 
-DialogueOutcome OverRefractionDialogue(RunState&) { return DialogueOutcome::Menu; }
+namespace torivect {
+namespace {
+
+// Sphere, cylinder and (for a cylinder that is not exactly zero) axis of one lens, each
+// stored the moment it is read. A negative cylinder is brought into plus-cylinder form at
+// once, before anything else is asked. A skipped or null answer keeps the field's content.
+void readLens(Spherocylinder& lens) {
+  writeTextLine("      sphere (D)");
+  readReal(lens.sphere);
+  writeTextLine("      cylinder (D)");
+  readReal(lens.cylinder);
+  if (lens.cylinder != 0.0f) {
+    writeTextLine("      axis (deg)");
+    readReal(lens.axis);
+  }
+  if (lens.cylinder < 0.0f) {
+    toPlusCylinder(lens.sphere, lens.cylinder, lens.axis);
+  }
+}
+
+// A quarter-dioptre count as the value shown; a count of zero shows as positive zero.
+float quartersToDioptres(std::int32_t quarters) {
+  return static_cast<float>(quarters) * 0.25f;
+}
+
+void runPass(RunState& state) {
+  writeBlankLines(1);
+  writeTextLine("old glasses:");
+  writeBlankLines(1);
+  readLens(state.oldGlasses);
+
+  writeBlankLines(1);
+  writeTextLine("over-refraction:");
+  writeBlankLines(1);
+  readLens(state.overRefraction);
+
+  const NewPrescription result =
+      addSpherocylinders(state.oldGlasses, state.overRefraction, state.resultAxis);
+
+  writeBlankLines(1);
+  writeResultLine({textPiece(" new sphere     "),
+                   fixedPiece(quartersToDioptres(result.sphereQuarters)), textPiece(" D")});
+  if (result.cylinderQuarters != 0) {
+    writeResultLine({textPiece(" new cylinder   "),
+                     fixedPiece(quartersToDioptres(result.cylinderQuarters)), textPiece(" D at "),
+                     integerPiece(result.axisDegrees), textPiece(" deg")});
+  } else {
+    writeTextLine("there is no astigmatism");
+  }
+}
+
+} // namespace
+
+DialogueOutcome OverRefractionDialogue(RunState& state) {
+  writeTextLine("      **** over-refraction ****");
+  writeBlankLines(2);
+  for (;;) {
+    runPass(state);
+    switch (FollowUpPrompt(state)) {
+    case FollowUpChoice::Again:
+      continue; // the next pass, without the heading
+    case FollowUpChoice::Menu:
+      return DialogueOutcome::Menu;
+    case FollowUpChoice::Exit:
+      return DialogueOutcome::Exit;
+    }
+  }
+}
 
 } // namespace torivect
