@@ -1,0 +1,131 @@
+#include "textio/decimal_conversion.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace torivect {
+
+namespace {
+
+// Exponents beyond this many powers of ten decide the result by magnitude alone; holding
+// them there keeps every sum below far from the limits of std::int64_t.
+constexpr std::int64_t kExponentLimit = 1'000'000'000'000'000;
+
+// Float magnitudes lie within [1e-46, 1e39) for a value that does not plainly round to zero
+// or to infinity: the smallest subnormal is about 1.4e-45 (half of it about 7.0e-46) and the
+// largest finite float about 3.4e38.
+constexpr std::int64_t kOrderAlwaysZero = -46;    // value < 10^-46: zero
+constexpr std::int64_t kOrderAlwaysInfinite = 40; // value >= 10^39: infinity
+
+std::int64_t saturatedAdd(std::int64_t value, std::int64_t step) {
+  const std::int64_t sum = value + step;
+  if (sum > kExponentLimit) {
+    return kExponentLimit;
+  }
+  if (sum < -kExponentLimit) {
+    return -kExponentLimit;
+  }
+  return sum;
+}
+
+float signedZero(bool negative) {
+  return negative ? -0.0f : 0.0f;
+}
+
+float signedInfinity(bool negative) {
+  return negative ? -std::numeric_limits<float>::infinity()
+                  : std::numeric_limits<float>::infinity();
+}
+
+} // namespace
+
+void appendMantissaDigit(DecimalText& text, char digit) {
+  if (text.digitCount == 0 && digit == '0') {
+    // A leading zero adds no significant digit; after the point it still moves the value
+    // one place to the right.
+    if (text.pointSeen) {
+      text.exponent = saturatedAdd(text.exponent, -1);
+    }
+    return;
+  }
+  if (text.digitCount < kMaxKeptDigits) {
+    text.digits[text.digitCount] = digit;
+    ++text.digitCount;
+    if (text.pointSeen) {
+      text.exponent = saturatedAdd(text.exponent, -1);
+    }
+    return;
+  }
+  // Beyond the kept digits only the magnitude and "something non-zero was here" matter.
+  if (digit != '0') {
+    text.stickyNonZero = true;
+  }
+  if (!text.pointSeen) {
+    text.exponent = saturatedAdd(text.exponent, 1);
+  }
+}
+
+void markDecimalPoint(DecimalText& text) {
+  text.pointSeen = true;
+}
+
+void appendExponentDigit(DecimalText& text, char digit) {
+  const std::int64_t value = digit - '0';
+  if (text.writtenExponent > (kExponentLimit - value) / 10) {
+    text.writtenExponent = kExponentLimit;
+    return;
+  }
+  text.writtenExponent = text.writtenExponent * 10 + value;
+}
+
+float convertDecimal(const DecimalText& text) {
+  if (text.digitCount == 0) {
+    return signedZero(text.negative);
+  }
+  const std::int64_t written = text.exponentNegative ? -text.writtenExponent : text.writtenExponent;
+  std::int64_t exponent = saturatedAdd(text.exponent, written);
+
+  // The digit string handed on: the kept digits, then one '1' standing for a non-zero tail,
+  // which places the value strictly between the kept prefix and the next larger one.
+  char buffer[kMaxKeptDigits + 1 + 2 + std::numeric_limits<std::int64_t>::digits10 + 2];
+  std::size_t length = text.digitCount;
+  std::memcpy(buffer, text.digits, length);
+  if (text.stickyNonZero) {
+    buffer[length] = '1';
+    ++length;
+    exponent = saturatedAdd(exponent, -1);
+  }
+
+  // The value lies in [10^(order-1), 10^order).
+  const std::int64_t order = exponent + static_cast<std::int64_t>(length);
+  if (order <= kOrderAlwaysZero) {
+    return signedZero(text.negative);
+  }
+  if (order >= kOrderAlwaysInfinite) {
+    return signedInfinity(text.negative);
+  }
+
+  buffer[length] = 'e';
+  ++length;
+  char* const end = buffer + sizeof buffer;
+  const std::to_chars_result printed = std::to_chars(buffer + length, end, exponent);
+  if (printed.ec != std::errc{}) {
+    return signedZero(text.negative); // cannot happen: the buffer holds any std::int64_t
+  }
+
+  float magnitude = 0.0f;
+  const std::from_chars_result parsed =
+      std::from_chars(buffer, printed.ptr, magnitude, std::chars_format::scientific);
+  if (parsed.ec == std::errc::result_out_of_range) {
+    // Reported both for overflow and for underflow to zero; the magnitude tells which.
+    return order > 0 ? signedInfinity(text.negative) : signedZero(text.negative);
+  }
+  if (parsed.ec != std::errc{}) {
+    return signedZero(text.negative); // cannot happen: the text is well formed
+  }
+  return text.negative ? -magnitude : magnitude;
+}
+
+} // namespace torivect

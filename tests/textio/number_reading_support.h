@@ -1,0 +1,142 @@
+#pragma once
+// Helpers for the number reader tests: in-memory sources, float bit patterns, and a forked
+// run that ends in the fatal stop, so the report and exit status can be checked without
+// ending the test process.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "textio/console.h"
+#include "textio/line_source.h"
+
+namespace torivect::testing {
+
+inline std::uint32_t bitsOf(float value) {
+  return std::bit_cast<std::uint32_t>(value);
+}
+
+inline std::string hexBits(std::uint32_t bits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", bits);
+  return text;
+}
+
+// A line source over a copy of the given bytes.
+struct MemorySource {
+  explicit MemorySource(std::string text) : bytes(std::move(text)) {
+    openLineSource(source, ByteChannel{-1, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       bytes.size(), 0});
+  }
+  ~MemorySource() { closeLineSource(source); }
+  MemorySource(const MemorySource&) = delete;
+  MemorySource& operator=(const MemorySource&) = delete;
+  std::string bytes;
+  LineSource source;
+};
+
+// The console attached to memory: input bytes, captured output and error report.
+struct MemoryConsole {
+  explicit MemoryConsole(std::string bytes) : input(std::move(bytes)) {
+    attachConsole(
+        ByteChannel{-1, reinterpret_cast<const unsigned char*>(input.data()), input.size(), 0},
+        OutputChannel{-1, &out}, OutputChannel{-1, &err});
+  }
+  ~MemoryConsole() { detachConsole(); }
+  MemoryConsole(const MemoryConsole&) = delete;
+  MemoryConsole& operator=(const MemoryConsole&) = delete;
+  std::string input;
+  std::string out;
+  std::string err;
+};
+
+struct StopReport {
+  int exitStatus = -1;            // -1: the child did not exit normally
+  std::vector<std::string> lines; // the error report, split at LF
+  bool returned = false;          // the body came back without a stop
+};
+
+// Runs body in a child process whose console takes consoleInput and reports to a pipe.
+// Memory the body should leave for the parent must be mapped shared before the call.
+template <typename Body> StopReport runUntilStop(const std::string& consoleInput, Body body) {
+  StopReport report;
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return report;
+  }
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ADD_FAILURE() << "fork failed";
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return report;
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    attachConsole(ByteChannel{-1, reinterpret_cast<const unsigned char*>(consoleInput.data()),
+                              consoleInput.size(), 0},
+                  OutputChannel{-1, nullptr}, OutputChannel{fds[1], nullptr});
+    body();
+    ::_exit(99); // no stop happened
+  }
+  ::close(fds[1]);
+  std::string text;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(fds[0], chunk, sizeof chunk);
+    if (got <= 0) {
+      break;
+    }
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status)) {
+    report.exitStatus = WEXITSTATUS(status);
+    report.returned = report.exitStatus == 99;
+  }
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t lf = text.find('\n', start);
+    if (lf == std::string::npos) {
+      report.lines.push_back(text.substr(start) + "<no LF>");
+      break;
+    }
+    report.lines.push_back(text.substr(start, lf - start));
+    start = lf + 1;
+  }
+  return report;
+}
+
+// The stop ended the process with status 2 and a three-line report whose error line carries
+// exactly this problem text.
+inline ::testing::AssertionResult stoppedWith(const StopReport& report, std::string_view problem) {
+  if (report.returned) {
+    return ::testing::AssertionFailure() << "the read returned without a stop";
+  }
+  if (report.exitStatus != 2) {
+    return ::testing::AssertionFailure() << "exit status " << report.exitStatus;
+  }
+  if (report.lines.size() != 3) {
+    return ::testing::AssertionFailure() << report.lines.size() << " report lines";
+  }
+  const std::string tail = ": " + std::string(problem);
+  const std::string& last = report.lines[2];
+  if (last.size() < tail.size() ||
+      last.compare(last.size() - tail.size(), tail.size(), tail) != 0) {
+    return ::testing::AssertionFailure() << "error line [" << last << "]";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+} // namespace torivect::testing
