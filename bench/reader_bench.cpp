@@ -1,0 +1,95 @@
+// The row reader of the batch run against std::from_chars over the same numbers: 2000 rows of
+// four numbers in memory, read row by row through a LineSource exactly as the batch run reads
+// its input file. Both report numbers per second (items) and bytes per second.
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <string>
+
+#include "bench_rows.h"
+#include "textio/line_source.h"
+#include "textio/number_reader.h"
+
+namespace torivect::bench {
+namespace {
+
+constexpr std::int64_t kNumbersPerRow = 4;
+
+const std::string& rowText() {
+  static const std::string text = benchRowText();
+  return text;
+}
+
+// Back to the start of the rows without a new block buffer: the buffer is allocated once,
+// outside the timed loop.
+void rewind(LineSource& source) {
+  source.channel.offset = 0;
+  source.begin = 0;
+  source.end = 0;
+  source.channelExhausted = false;
+  source.inLine = false;
+  source.lineEndedByEof = false;
+  source.exhausted = false;
+  source.lineLength = 0;
+}
+
+void BM_readRealRow(benchmark::State& state) {
+  const std::string& text = rowText();
+  LineSource source;
+  source.channelNumber = kDataFileChannel;
+  source.fileName = "rows.txt";
+  source.hasFileName = true;
+  openLineSource(
+      source, ByteChannel{-1, reinterpret_cast<const unsigned char*>(text.data()), text.size(), 0});
+  float a = 0.0f;
+  float b = 0.0f;
+  float c = 0.0f;
+  float d = 0.0f;
+  for (auto _ : state) {
+    rewind(source);
+    for (std::size_t row = 0; row < kBenchRows; ++row) {
+      readRealRow(source, a, b, c, d);
+      benchmark::DoNotOptimize(a);
+      benchmark::DoNotOptimize(b);
+      benchmark::DoNotOptimize(c);
+      benchmark::DoNotOptimize(d);
+    }
+  }
+  closeLineSource(source);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBenchRows) *
+                          kNumbersPerRow);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_readRealRow);
+
+// The same text with the plainest parse: skip the separators, std::from_chars each number.
+void BM_fromChars(benchmark::State& state) {
+  const std::string& text = rowText();
+  const char* const end = text.data() + text.size();
+  for (auto _ : state) {
+    const char* p = text.data();
+    std::int64_t count = 0;
+    while (p < end) {
+      while (p < end && (*p == ' ' || *p == '\n')) {
+        ++p;
+      }
+      if (p == end) {
+        break;
+      }
+      float value = 0.0f;
+      std::from_chars_result r = std::from_chars(p, end, value);
+      benchmark::DoNotOptimize(value);
+      p = r.ptr;
+      ++count;
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBenchRows) *
+                          kNumbersPerRow);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_fromChars);
+
+} // namespace
+} // namespace torivect::bench
