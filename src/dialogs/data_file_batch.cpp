@@ -1,7 +1,135 @@
 #include "dialogs/data_file_batch.h"
 
-namespace torivect {
+#include <array>
+#include <cstdint>
+#include <string>
 
-void DataFileBatch(RunState&) {}
+#include "astig/astigmatism_change.h"
+#include "astig/double_angle.h"
+#include "menu/choice_prompt.h"
+#include "textio/data_file.h"
+#include "textio/line_input.h"
+#include "textio/line_output.h"
+#include "textio/number_reader.h"
+
+namespace torivect {
+namespace {
+
+constexpr std::string_view kNoticeRule = "----------------------------------------------";
+
+using Column = std::array<float, kMaxRows>;
+
+// All rows of one run, held at once: every row is read before any is computed, and every row
+// is computed before the output file is opened. Everything starts at zero, so a column that
+// the first row leaves out is 0, and a row whose change vector is exactly zero (a result axis
+// that nothing set before) gets the axis 90.
+struct BatchRows {
+  Column t0Magnitude{};
+  Column t0Axis{};
+  Column t1Magnitude{};
+  Column t1Axis{};
+  Column changeMagnitude{};
+  Column changeAxis{};
+};
+
+void writeFormatNotice() {
+  writeBlankLines(1);
+  writeTextLine(kNoticeRule);
+  writeTextLine("Data-file format ASCII; four columns expected:");
+  writeBlankLines(1);
+  writeTextLine("astigmatism at t0   magnitude (D) :  column 1");
+  writeTextLine("                    axis (deg)    :  column 2");
+  writeTextLine("astigmatism at t1   magnitude (D) :  column 3");
+  writeTextLine("                    axis (deg)    :  column 4");
+  writeTextLine(kNoticeRule);
+  writeBlankLines(1);
+  writeTextLine("      continue (1) or exit (2)");
+}
+
+// A null answer keeps the count as it was (0 before the first accepted answer), so it is
+// asked again like any count out of range.
+std::int32_t askRowCount() {
+  std::int32_t n = 0;
+  for (;;) {
+    writeBlankLines(1);
+    writeTextLine("      number of rows");
+    readInteger(n);
+    if (n >= 1 && n <= kMaxRows) {
+      return n;
+    }
+    writeBlankLines(1);
+    writeTextLine("n should be 1,2,...,2000");
+  }
+}
+
+// Refuses the input name typed again, and also another name of the same existing file (a
+// "./" prefix, a link), which would otherwise have the results overwrite the input rows.
+NameField askOutputName(const NameField& inputName) {
+  for (;;) {
+    writeBlankLines(1);
+    writeTextLine("      name of output datafile");
+    NameField outputName = readName();
+    if (outputName != inputName && !sameExistingFile(inputName, outputName)) {
+      return outputName;
+    }
+    writeBlankLines(1);
+    writeTextLine("input file is not allowed to be output file!");
+  }
+}
+
+void readRows(const NameField& inputName, std::int32_t n, BatchRows& rows) {
+  DataFile input = openDataFile(inputName);
+  float t0Magnitude = 0.0f;
+  float t0Axis = 0.0f;
+  float t1Magnitude = 0.0f;
+  float t1Axis = 0.0f;
+  for (std::int32_t i = 0; i < n; ++i) {
+    input.source.detail = "row " + std::to_string(i + 1);
+    readRealRow(input.source, t0Magnitude, t0Axis, t1Magnitude, t1Axis);
+    auto row = static_cast<std::size_t>(i);
+    rows.t0Magnitude[row] = t0Magnitude;
+    rows.t0Axis[row] = t0Axis;
+    rows.t1Magnitude[row] = t1Magnitude;
+    rows.t1Axis[row] = t1Axis;
+  }
+  closeDataFile(input);
+}
+
+void computeRows(std::int32_t n, BatchRows& rows) {
+  for (std::size_t row = 0; row < static_cast<std::size_t>(n); ++row) {
+    batchAstigmatismChange({rows.t0Magnitude[row], rows.t0Axis[row]},
+                           {rows.t1Magnitude[row], rows.t1Axis[row]}, rows.changeMagnitude[row],
+                           rows.changeAxis[row]);
+  }
+}
+
+void writeRecords(const NameField& outputName, std::int32_t n, const BatchRows& rows) {
+  DataFile output = openDataFile(outputName);
+  std::string record;
+  for (std::size_t row = 0; row < static_cast<std::size_t>(n); ++row) {
+    record = formatFixed(rows.changeMagnitude[row]);
+    record += formatInteger(nearestInteger(rows.changeAxis[row]), 6);
+    writeDataRecord(output, record);
+  }
+  closeDataFile(output);
+}
+
+} // namespace
+
+void DataFileBatch(RunState& state) {
+  if (promptForChoice(state, writeFormatNotice, "12") == '2') {
+    return;
+  }
+  writeBlankLines(1);
+  writeTextLine("      name of input datafile");
+  const NameField inputName = readName();
+  const std::int32_t n = askRowCount();
+  const NameField outputName = askOutputName(inputName);
+
+  BatchRows rows;
+  readRows(inputName, n, rows);
+  computeRows(n, rows);
+  writeRecords(outputName, n, rows);
+}
 
 } // namespace torivect

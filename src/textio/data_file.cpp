@@ -1,0 +1,245 @@
+#include "textio/data_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "textio/fatal_stop.h"
+
+namespace torivect {
+namespace {
+
+constexpr std::string_view kRecordEnd = "\r\n";
+
+IoLocation fileLocation(const DataFile& file, std::string_view operation, std::string_view detail) {
+  IoLocation where;
+  where.operation = operation;
+  where.detail = detail;
+  where.channel = kDataFileChannel;
+  where.fileName = file.source.fileName;
+  where.hasFileName = true;
+  return where;
+}
+
+[[noreturn]] void failOpen(const DataFile& file, int error) {
+  fatalIoStop(std::strerror(error), fileLocation(file, "openDataFile", {}));
+}
+
+bool hasWritePermission(mode_t mode) {
+  return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+int openDescriptor(const std::string& name, int flags) {
+  int fd = -1;
+  do {
+    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Hands the buffered bytes to the system. On a refusal the bytes not taken are dropped (the
+// system will not take them later either) and errno is kept for the report.
+bool flushHandle(DataFileHandle& handle) {
+  const char* p = handle.buffer.get();
+  std::size_t left = handle.buffered;
+  handle.buffered = 0;
+  while (left > 0) {
+    ssize_t put = ::write(handle.fd, p, left);
+    if (put < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    if (put == 0) {
+      errno = EIO;
+      return false;
+    }
+    p += put;
+    left -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// The fatal stop's closer: writes out and releases quietly.
+void closeQuietly(void* opaque) {
+  auto* handle = static_cast<DataFileHandle*>(opaque);
+  if (handle->fd < 0) {
+    return;
+  }
+  (void)flushHandle(*handle);
+  (void)::close(handle->fd);
+  handle->fd = -1;
+}
+
+// The record being written, for the location of a failed write.
+std::string recordDetail(const DataFile& file) {
+  return "record " + std::to_string(file.recordsWritten + 1);
+}
+
+[[noreturn]] void failRecordWrite(const DataFile& file, int error) {
+  fatalIoStop(std::strerror(error), fileLocation(file, "writeDataRecord", recordDetail(file)));
+}
+
+[[noreturn]] void failClose(const DataFile& file, int error) {
+  fatalIoStop(std::strerror(error), fileLocation(file, "closeDataFile", {}));
+}
+
+// Appends bytes to the output buffer, writing it out whenever it is full.
+void appendBytes(DataFile& file, std::string_view bytes) {
+  DataFileHandle& handle = *file.handle;
+  if (!handle.buffer) {
+    handle.buffer.reset(new (std::nothrow) char[kOutputBufferSize]);
+    if (!handle.buffer) {
+      fatalMemoryStop(fileLocation(file, "writeDataRecord", {}));
+    }
+  }
+  while (!bytes.empty()) {
+    std::size_t room = kOutputBufferSize - handle.buffered;
+    std::size_t n = bytes.size() < room ? bytes.size() : room;
+    std::memcpy(handle.buffer.get() + handle.buffered, bytes.data(), n);
+    handle.buffered += n;
+    bytes.remove_prefix(n);
+    if (handle.buffered == kOutputBufferSize && !flushHandle(handle)) {
+      failRecordWrite(file, errno);
+    }
+  }
+}
+
+} // namespace
+
+DataFileHandle::~DataFileHandle() {
+  unregisterOpenFile(this);
+  if (fd >= 0) {
+    (void)::close(fd);
+  }
+}
+
+std::string_view dataFileName(const NameField& field) {
+  std::string_view name = nameFieldText(field);
+  std::size_t last = name.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
+}
+
+DataFile openDataFile(const NameField& nameField) {
+  DataFile file;
+  file.source.channelNumber = kDataFileChannel;
+  file.source.fileName = std::string(dataFileName(nameField));
+  file.source.hasFileName = true;
+  file.source.operation = "openDataFile";
+  const std::string& name = file.source.fileName;
+
+  if (name.find('\0') != std::string::npos) {
+    failOpen(file, EINVAL); // the system could only be handed a shorter, different name
+  }
+#ifdef TORIVECT_FUZZ_BUILD
+  // Fuzzing runs in a scratch working directory; names may not leave it.
+  if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    failOpen(file, EACCES);
+  }
+#endif
+
+  struct stat before {};
+  bool exists = ::stat(name.c_str(), &before) == 0;
+  file.access = exists && !hasWritePermission(before.st_mode) ? DataFileAccess::ReadOnly
+                                                              : DataFileAccess::ReadWrite;
+  int fd = -1;
+  if (file.access == DataFileAccess::ReadWrite) {
+    fd = openDescriptor(name, O_RDWR | O_CREAT);
+    if (fd < 0 && exists && (errno == EACCES || errno == EROFS)) {
+      file.access = DataFileAccess::ReadOnly;
+    }
+  }
+  if (file.access == DataFileAccess::ReadOnly) {
+    fd = openDescriptor(name, O_RDONLY);
+  }
+  if (fd < 0) {
+    failOpen(file, errno);
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || S_ISDIR(opened.st_mode)) {
+    // A directory opened for reading only: the same refusal reading and writing would give.
+    int error = S_ISDIR(opened.st_mode) ? EISDIR : errno;
+    (void)::close(fd);
+    failOpen(file, error);
+  }
+
+  file.handle.reset(new (std::nothrow) DataFileHandle);
+  if (!file.handle) {
+    (void)::close(fd);
+    fatalMemoryStop(fileLocation(file, "openDataFile", {}));
+  }
+  file.handle->fd = fd;
+  file.handle->regularFile = S_ISREG(opened.st_mode);
+  registerOpenFile(file.handle.get(), closeQuietly);
+  openLineSource(file.source, ByteChannel{fd, nullptr, 0, 0});
+  file.firstRecordPending = true;
+  file.recordsWritten = 0;
+  return file;
+}
+
+void writeDataRecord(DataFile& file, std::string_view record) {
+  if (file.access == DataFileAccess::ReadOnly) {
+    fatalIoStop("Cannot write to file opened for READ",
+                fileLocation(file, "writeDataRecord", recordDetail(file)));
+  }
+  DataFileHandle& handle = *file.handle;
+  if (file.firstRecordPending && handle.regularFile && ::lseek(handle.fd, 0, SEEK_SET) != 0) {
+    failRecordWrite(file, errno); // the first record goes to the start
+  }
+  appendBytes(file, record);
+  appendBytes(file, kRecordEnd);
+  if (file.firstRecordPending) {
+    // The old content beyond the first record goes now, so that the file holds only what
+    // this run writes, however long it was.
+    if (!flushHandle(handle)) {
+      failRecordWrite(file, errno);
+    }
+    if (handle.regularFile) {
+      off_t end = ::lseek(handle.fd, 0, SEEK_CUR);
+      int rc = -1;
+      if (end >= 0) {
+        do {
+          rc = ::ftruncate(handle.fd, end);
+        } while (rc != 0 && errno == EINTR);
+      }
+      if (rc != 0) {
+        failRecordWrite(file, errno);
+      }
+    }
+    file.firstRecordPending = false;
+  }
+  ++file.recordsWritten;
+}
+
+void closeDataFile(DataFile& file) {
+  DataFileHandle& handle = *file.handle;
+  if (handle.buffered > 0 && !flushHandle(handle)) {
+    failClose(file, errno);
+  }
+  unregisterOpenFile(&handle);
+  int fd = handle.fd;
+  handle.fd = -1;
+  closeLineSource(file.source);
+  // The descriptor is released even when close reports a failure (also after EINTR).
+  if (::close(fd) != 0 && errno != EINTR) {
+    failClose(file, errno);
+  }
+}
+
+bool sameExistingFile(const NameField& first, const NameField& second) {
+  std::string firstName(dataFileName(first));
+  std::string secondName(dataFileName(second));
+  struct stat a {};
+  struct stat b {};
+  if (::stat(firstName.c_str(), &a) != 0 || ::stat(secondName.c_str(), &b) != 0) {
+    return false;
+  }
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace torivect

@@ -1,0 +1,402 @@
+// The data-file batch run of the real executable, in a temporary working directory: the
+// whole session, the records written, the row layout, the retries, and every way it stops.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/screens.h"
+
+namespace torivect::testing {
+namespace {
+
+const std::string kMenu = menuScreen() + afterMenuAnswer();
+// Menu "2", mode "2", continue "1".
+const std::string kToTheBatch = "2\n2\n1\n";
+
+std::string modeQuestion() {
+  return line("      **** change of astigmatism ****") + blanks(2) + blanks(1) +
+         line("      n=1 (1) or n>1 (2)");
+}
+
+std::string formatNotice() {
+  const std::string rule(46, '-');
+  return blanks(1) + line(rule) + line("Data-file format ASCII; four columns expected:") +
+         blanks(1) + line("astigmatism at t0   magnitude (D) :  column 1") +
+         line("                    axis (deg)    :  column 2") +
+         line("astigmatism at t1   magnitude (D) :  column 3") +
+         line("                    axis (deg)    :  column 4") + line(rule) + blanks(1) +
+         line("      continue (1) or exit (2)");
+}
+
+std::string inputNamePrompt() {
+  return blanks(1) + line("      name of input datafile");
+}
+std::string rowCountPrompt() {
+  return blanks(1) + line("      number of rows");
+}
+std::string outputNamePrompt() {
+  return blanks(1) + line("      name of output datafile");
+}
+std::string rowCountRefused() {
+  return blanks(1) + line("n should be 1,2,...,2000");
+}
+std::string sameFileRefused() {
+  return blanks(1) + line("input file is not allowed to be output file!");
+}
+
+// Everything up to the output-name answer when no answer is refused.
+std::string promptsOfARun() {
+  return kMenu + modeQuestion() + formatNotice() + inputNamePrompt() + rowCountPrompt() +
+         outputNamePrompt();
+}
+
+// One output record: the F6.2 magnitude field, the I6 axis field, CR LF.
+std::string record(const std::string& magnitude, int axis) {
+  std::string axisText = std::to_string(axis);
+  return std::string(6 - magnitude.size(), ' ') + magnitude +
+         std::string(6 - axisText.size(), ' ') + axisText + "\r\n";
+}
+
+// Each test gets a fresh directory as the program's working directory.
+class DataFileBatchRun : public ::testing::Test {
+protected:
+  void SetUp() override { dir_ = makeTempDirectory(); }
+  void TearDown() override { removeTree(dir_); }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  void put(const std::string& name, const std::string& bytes) const {
+    writeFile(path(name), bytes);
+  }
+  std::string get(const std::string& name) const { return readFile(path(name)); }
+  bool exists(const std::string& name) const {
+    struct stat st {};
+    return ::lstat(path(name).c_str(), &st) == 0;
+  }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The answers after the continue question: input name, count, output name, ...
+  ProgramResult batch(const std::string& answers) const {
+    ProgramRun run;
+    run.input = kToTheBatch + answers;
+    run.workingDirectory = dir_;
+    return runTorivect(run);
+  }
+  std::string dir_;
+};
+
+void expectNormalEnd(const ProgramResult& r) {
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exitStatus, 0);
+}
+
+void expectStop(const ProgramResult& r, const std::string& locationPart,
+                const std::string& problem) {
+  std::vector<std::string> lines = errorLines(r);
+  ASSERT_EQ(lines.size(), 3u) << r.err;
+  EXPECT_NE(lines[0].find(locationPart), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1], "No call trace is available");
+  EXPECT_EQ(lines[2], errorLine(problem));
+  EXPECT_EQ(r.exitStatus, 2);
+}
+
+TEST_F(DataFileBatchRun, WholeSessionAndTheWorkedRecords) {
+  const std::string rows = "1 90 2 90\n"
+                           "1.5 10 0.25 100\n"
+                           "2 45 2 135\n"
+                           "1 0 0 0\n"
+                           "1 0 1 15\n"
+                           "-3 0 -3 15\n"
+                           "-3 90 -3 0\n"
+                           "-1 45 1 45\n"
+                           "1 0 1 0\n";
+  put("data", rows);
+  ProgramResult r = batch("data\n9\nresult.dat\n");
+  EXPECT_EQ(r.out, promptsOfARun() + exitScreen()) << "nothing between the last answer and "
+                                                      "the exit screen";
+  expectNormalEnd(r);
+  EXPECT_EQ(get("result.dat"), record("-1.00", 180) + record("-1.75", 10) + record("-4.00", 45) +
+                                   record("-1.00", 180) + record("-0.52", 142) +
+                                   record("-1.55", 52) + record("-6.00", 180) +
+                                   record("-2.00", 135) + record("-0.00", 90));
+  EXPECT_EQ(get("data"), rows) << "the input file is unchanged";
+  EXPECT_EQ(entries(), (std::vector<std::string>{"data", "result.dat"}));
+}
+
+TEST_F(DataFileBatchRun, RowLayout) {
+  struct Row {
+    const char* what;
+    std::string input;
+    int n;
+    std::string output;
+  };
+  const Row rows[] = {
+      {"a row over two lines", "1 90\n2 90\n1.5 10\n0.25 100\n", 2,
+       record("-1.00", 180) + record("-1.75", 10)},
+      {"values after the fourth are dropped", "1 90 2 90 7 7\n2 45 2 135\n", 2,
+       record("-1.00", 180) + record("-4.00", 45)},
+      {"an omitted column keeps the previous row's value", "1 0 0 0\n,,2,90\n", 2,
+       record("-1.00", 180) + record("-3.00", 180)},
+      {"a slash keeps the rest of the previous row", "2 45 2 135\n1 0 /\n", 2,
+       record("-4.00", 45) + record("-2.24", 32)},
+      {"a column the first row leaves out is zero", ",90,2,90\n", 1, record("-2.00", 180)},
+      {"blank lines before a row are passed over", "\n \t \n1 90 2 90\n", 1, record("-1.00", 180)},
+      {"CR LF line ends", "1 90 2 90\r\n2 45 2 135\r\n", 2,
+       record("-1.00", 180) + record("-4.00", 45)},
+      {"commas and tabs separate", "1,90,2,90\n2\t45\t2\t135\n", 2,
+       record("-1.00", 180) + record("-4.00", 45)},
+      {"lines after the n-th row are never read", "1 90 2 90\n2 45 2 135\nno row\n", 2,
+       record("-1.00", 180) + record("-4.00", 45)},
+      {"a last line without a line end", "1 90 2 90", 1, record("-1.00", 180)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    put("in", row.input);
+    ProgramResult r = batch("in\n" + std::to_string(row.n) + "\nout\n");
+    expectNormalEnd(r);
+    EXPECT_EQ(get("out"), row.output);
+    EXPECT_EQ(get("in"), row.input);
+    ::unlink(path("out").c_str());
+  }
+}
+
+TEST_F(DataFileBatchRun, TwoThousandRowsInOrder) {
+  const std::string cycle[] = {"1 90 2 90\n", "1.5 10 0.25 100\n", "2 45 2 135\n"};
+  const std::string records[] = {record("-1.00", 180), record("-1.75", 10), record("-4.00", 45)};
+  std::string input;
+  std::string expected;
+  for (int i = 0; i < 2001; ++i) {
+    input += cycle[i % 3];
+    if (i < 2000) {
+      expected += records[i % 3];
+    }
+  }
+  put("in", input);
+  ProgramResult r = batch("in\n2000\nout\n");
+  expectNormalEnd(r);
+  EXPECT_EQ(get("out").size(), 2000u * 14u);
+  EXPECT_EQ(get("out"), expected);
+}
+
+TEST_F(DataFileBatchRun, ContinueQuestion) {
+  // An unaccepted answer gives the whole notice again; "2" ends the program at once.
+  ProgramRun run;
+  run.input = "2\n2\nx\n\n2\n";
+  run.workingDirectory = dir_;
+  ProgramResult r = runTorivect(run);
+  EXPECT_EQ(r.out, kMenu + modeQuestion() + formatNotice() + inputNotCorrect() + formatNotice() +
+                       inputNotCorrect() + formatNotice() + exitScreen());
+  expectNormalEnd(r);
+  EXPECT_TRUE(entries().empty()) << "no file is touched";
+}
+
+TEST_F(DataFileBatchRun, RowCountIsAskedAgainUntilInRange) {
+  struct Row {
+    std::string answers; // to the row-count prompt, the last one accepted
+    int refusals;
+    int n;
+  };
+  const Row rows[] = {
+      {"1\n", 0, 1},
+      {"0\n1\n", 1, 1},
+      {"-1\n2001\n2\n", 2, 2},
+      {",\n1\n", 1, 1},       // a null first answer leaves the count at 0
+      {"2001\n,\n3\n", 2, 3}, // a null answer keeps the refused count
+      {"\n \n2\n", 0, 2},     // blank lines are passed over, not answers
+      {"2147483647\n1\n", 1, 1},
+  };
+  put("in", "1 90 2 90\n1.5 10 0.25 100\n2 45 2 135\n");
+  const std::string allRecords = record("-1.00", 180) + record("-1.75", 10) + record("-4.00", 45);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.answers));
+    ProgramResult r = batch("in\n" + row.answers + "out\n");
+    std::string count = rowCountPrompt();
+    for (int i = 0; i < row.refusals; ++i) {
+      count += rowCountRefused() + rowCountPrompt();
+    }
+    EXPECT_EQ(r.out, kMenu + modeQuestion() + formatNotice() + inputNamePrompt() + count +
+                         outputNamePrompt() + exitScreen());
+    expectNormalEnd(r);
+    EXPECT_EQ(get("out"), allRecords.substr(0, static_cast<std::size_t>(row.n) * 14));
+  }
+}
+
+// The output name may not be the input name, as typed or as another name of the same file.
+TEST_F(DataFileBatchRun, OutputNameMayNotDenoteTheInputFile) {
+  const std::string rows = "1 90 2 90\n";
+  put("data", rows);
+  ASSERT_EQ(::symlink("data", path("link").c_str()), 0);
+  ASSERT_EQ(::link(path("data").c_str(), path("hard").c_str()), 0);
+  ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
+  struct Row {
+    std::string answer;
+    bool refused;
+    std::string written; // the file that receives the record when accepted
+  };
+  const Row cases[] = {
+      {"data", true, ""},      {"data   ", true, ""},     {"./data", true, ""},
+      {"link", true, ""},      {"hard", true, ""},        {"sub/../data", true, ""},
+      {"Data", false, "Data"}, {" data", false, " data"},
+  };
+  for (const Row& row : cases) {
+    SCOPED_TRACE(::testing::PrintToString(row.answer));
+    ProgramResult r = batch("data\n1\n" + row.answer + "\nout\n");
+    std::string expected = promptsOfARun();
+    if (row.refused) {
+      expected += sameFileRefused() + outputNamePrompt();
+    }
+    EXPECT_EQ(r.out, expected + exitScreen());
+    expectNormalEnd(r);
+    EXPECT_EQ(get("data"), rows) << "the input rows are never overwritten";
+    const std::string written = row.refused ? "out" : row.written;
+    EXPECT_EQ(get(written), record("-1.00", 180));
+    ::unlink(path(written).c_str());
+  }
+}
+
+TEST_F(DataFileBatchRun, NamesLongerThanThirtyCharactersAreCut) {
+  const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
+  put(thirty, "1 90 2 90\n");
+  // The second answer differs from the first only after character 30: the same name.
+  ProgramResult r = batch(thirty + "4567.in\n1\n" + thirty + "89.out\n" + "out" + thirty + "XYZ\n");
+  EXPECT_EQ(r.out, promptsOfARun() + sameFileRefused() + outputNamePrompt() + exitScreen());
+  expectNormalEnd(r);
+  EXPECT_EQ(get("out" + thirty.substr(0, 27)), record("-1.00", 180));
+  EXPECT_EQ(entries().size(), 2u);
+}
+
+TEST_F(DataFileBatchRun, LeadingBlankNamesAnotherFile) {
+  put("data.txt", "2 45 2 135\n");
+  put(" data.txt", "1 90 2 90\n");
+  ProgramResult r = batch(" data.txt\n1\nout\n");
+  expectNormalEnd(r);
+  EXPECT_EQ(get("out"), record("-1.00", 180));
+}
+
+TEST_F(DataFileBatchRun, LongerOutputFileIsCutToTheNewRecords) {
+  put("in", "1 90 2 90\n2 45 2 135\n");
+  put("out", std::string(1000, '#') + "\r\n");
+  ProgramResult r = batch("in\n2\nout\n");
+  expectNormalEnd(r);
+  EXPECT_EQ(get("out"), record("-1.00", 180) + record("-4.00", 45));
+}
+
+// The mode decides: even root, who could write it, reads a file without write bits as such.
+TEST_F(DataFileBatchRun, ReadOnlyInputIsReadNormally) {
+  put("in", "1 90 2 90\n");
+  ASSERT_EQ(::chmod(path("in").c_str(), 0444), 0);
+  ProgramResult r = batch("in\n1\nout\n");
+  expectNormalEnd(r);
+  EXPECT_EQ(get("out"), record("-1.00", 180));
+  EXPECT_EQ(get("in"), "1 90 2 90\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(path("in").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+TEST_F(DataFileBatchRun, EveryFailureStopsWithTheReport) {
+  const std::string twoRows = "1 90 2 90\n1.5 10 0.25 100\n";
+  struct Row {
+    const char* what;
+    std::function<void()> prepare;
+    std::string answers; // input name, count, output name
+    std::string location;
+    std::string problem;
+    std::function<void()> check; // what is left in the directory
+  };
+  const Row rows[] = {
+      {"an input name that names no file", [] {}, "missing\n1\nout\n",
+       "on channel 13, file \"missing\"", "End of file",
+       [&] {
+         EXPECT_EQ(entries(), std::vector<std::string>{"missing"});
+         EXPECT_EQ(get("missing"), "") << "the empty file stays behind";
+       }},
+      {"fewer rows than asked", [&] { put("in", twoRows); }, "in\n3\nout\n",
+       "readRealRow (row 3) on channel 13, file \"in\"", "End of file",
+       [&] {
+         EXPECT_EQ(entries(), std::vector<std::string>{"in"});
+         EXPECT_EQ(get("in"), twoRows);
+       }},
+      {"a row that ends inside", [&] { put("in", "1 90 2"); }, "in\n1\nout\n",
+       "readRealRow (row 1) on channel 13, file \"in\"", "End of file",
+       [&] { EXPECT_EQ(entries(), std::vector<std::string>{"in"}); }},
+      {"a bad number in row 3 column 3", [&] { put("in", twoRows + "1 90 x 90\n"); },
+       "in\n3\nout\n", "readRealRow (row 3) on channel 13, file \"in\"",
+       "Bad real number in item 3 of list input",
+       [&] { EXPECT_EQ(entries(), std::vector<std::string>{"in"}); }},
+      {"a header line", [&] { put("in", "mag0 axis0 mag1 axis1\n" + twoRows); }, "in\n1\nout\n",
+       "readRealRow (row 1) on channel 13, file \"in\"", "Bad real number in item 1 of list input",
+       [&] { EXPECT_EQ(entries(), std::vector<std::string>{"in"}); }},
+      {"an all-blank input name", [] {}, "\n1\nout\n", "on channel 13, file \"\"",
+       "No such file or directory", [&] { EXPECT_TRUE(entries().empty()); }},
+      {"an output name in a missing directory", [&] { put("in", twoRows); }, "in\n1\nnodir/out\n",
+       "openDataFile on channel 13, file \"nodir/out\"", "No such file or directory",
+       [&] { EXPECT_EQ(entries(), std::vector<std::string>{"in"}); }},
+      {"an all-blank output name", [&] { put("in", twoRows); }, "in\n1\n   \n",
+       "openDataFile on channel 13, file \"\"", "No such file or directory",
+       [&] { EXPECT_EQ(entries(), std::vector<std::string>{"in"}); }},
+      {"an output name that is a directory",
+       [&] {
+         put("in", twoRows);
+         ::mkdir(path("sub").c_str(), 0755);
+       },
+       "in\n1\nsub\n", "openDataFile on channel 13, file \"sub\"", "Is a directory",
+       [&] { EXPECT_TRUE(std::filesystem::is_empty(path("sub"))); }},
+      {"an output name that is a directory without write bits",
+       [&] {
+         put("in", twoRows);
+         ::mkdir(path("sub").c_str(), 0555);
+       },
+       "in\n1\nsub\n", "openDataFile on channel 13, file \"sub\"", "Is a directory",
+       [&] { EXPECT_TRUE(std::filesystem::is_empty(path("sub"))); }},
+      {"an output that cannot be written",
+       [&] {
+         put("in", twoRows);
+         ::symlink("/dev/full", path("full").c_str());
+       },
+       "in\n2\nfull\n", "writeDataRecord (record 1) on channel 13, file \"full\"",
+       "No space left on device", [] {}},
+      {"a read-only output file",
+       [&] {
+         put("in", twoRows);
+         put("old", "old content\r\n");
+         ::chmod(path("old").c_str(), 0444);
+       },
+       "in\n2\nold\n", "writeDataRecord (record 1) on channel 13, file \"old\"",
+       "Cannot write to file opened for READ",
+       [&] { EXPECT_EQ(get("old"), "old content\r\n") << "the old content is kept"; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    removeTree(dir_);
+    ASSERT_EQ(::mkdir(dir_.c_str(), 0700), 0);
+    row.prepare();
+    ProgramResult r = batch(row.answers);
+    EXPECT_EQ(r.out, promptsOfARun()) << "no exit screen";
+    expectStop(r, row.location, row.problem);
+    row.check();
+  }
+}
+
+TEST_F(DataFileBatchRun, MalformedRowCountStopsOnTheConsole) {
+  ProgramResult r = batch("in\n1.5\n");
+  EXPECT_EQ(r.out, kMenu + modeQuestion() + formatNotice() + inputNamePrompt() + rowCountPrompt());
+  expectStop(r, "on channel 5", "Bad integer for item 1 in list input");
+  EXPECT_TRUE(entries().empty()) << "no file is opened before all answers are in";
+}
+
+} // namespace
+} // namespace torivect::testing

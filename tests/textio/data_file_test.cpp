@@ -1,0 +1,310 @@
+// Data files on real files in a temporary working directory: names, access, creation, the cut
+// after the first record, buffered writing, devices, and the write-out by a fatal stop.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/program_run.h"
+#include "textio/console.h"
+#include "textio/data_file.h"
+#include "textio/fatal_stop.h"
+#include "textio/number_reader.h"
+
+namespace torivect {
+namespace {
+
+using testing::makeTempDirectory;
+using testing::readFile;
+using testing::removeTree;
+using testing::writeFile;
+
+const std::string kRecord = " -1.00   180";
+const std::string kRecordLine = kRecord + "\r\n";
+
+NameField field(std::string_view name) {
+  NameField f;
+  f.fill(' ');
+  for (std::size_t i = 0; i < name.size() && i < kNameWidth; ++i) {
+    f[i] = name[i];
+  }
+  return f;
+}
+
+bool exists(const std::string& name) {
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0;
+}
+
+long long sizeOf(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+std::size_t entryCount() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) {
+    ++n;
+  }
+  return n;
+}
+
+std::string repeat(const std::string& s, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    out += s;
+  }
+  return out;
+}
+
+// A stop reports on standard error (in a death test, the child's).
+void reportToStandardError() {
+  attachConsole(ByteChannel{-1, nullptr, 0, 0}, OutputChannel{-1, nullptr},
+                OutputChannel{2, nullptr});
+}
+
+// Each test works in a fresh temporary directory as its working directory, so that names
+// stay short and relative, as a user types them.
+class DataFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char here[4096];
+    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+    saved_ = here;
+    dir_ = makeTempDirectory();
+    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    reportToStandardError(); // an unexpected stop shows its report
+  }
+  void TearDown() override {
+    detachConsole();
+    (void)::chdir(saved_.c_str());
+    removeTree(dir_);
+  }
+  std::string dir_;
+  std::string saved_;
+};
+
+TEST_F(DataFileTest, NameIsTheFieldWithoutTrailingBlanks) {
+  struct Row {
+    std::string typed;
+    std::string file;
+  };
+  const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
+  const Row rows[] = {
+      {"data.txt", "data.txt"}, {" data.txt", " data.txt"}, // a leading blank belongs to the name
+      {"a b", "a b"},           {"Data.TXT", "Data.TXT"},
+      {"tab\t", "tab\t"}, // only blanks are removed
+      {thirty, thirty},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.typed));
+    DataFile file = openDataFile(field(row.typed));
+    closeDataFile(file);
+    EXPECT_TRUE(exists(row.file));
+    EXPECT_EQ(sizeOf(row.file), 0);
+    EXPECT_EQ(entryCount(), 1u) << "exactly one file was created";
+    ::unlink(row.file.c_str());
+  }
+}
+
+TEST_F(DataFileTest, MissingFileIsCreatedEmptyWithTheUmask) {
+  mode_t old = ::umask(027);
+  DataFile file = openDataFile(field("new"));
+  ::umask(old);
+  EXPECT_EQ(file.access, DataFileAccess::ReadWrite);
+  closeDataFile(file);
+  struct stat st {};
+  ASSERT_EQ(::stat("new", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(st.st_size, 0);
+}
+
+// The mode decides, not access(): the same for root as for any user.
+TEST_F(DataFileTest, ModeWithoutWriteBitsOpensForReadingOnly) {
+  struct Row {
+    mode_t mode;
+    DataFileAccess access;
+  };
+  const Row rows[] = {
+      {0444, DataFileAccess::ReadOnly},
+      {0400, DataFileAccess::ReadOnly},
+      {0644, DataFileAccess::ReadWrite},
+      {0666, DataFileAccess::ReadWrite},
+  };
+  const std::string content = "1 90 2 90\r\n1.5,10,0.25,100\nrest\n";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.mode);
+    writeFile("in", content);
+    ASSERT_EQ(::chmod("in", row.mode), 0);
+    DataFile file = openDataFile(field("in"));
+    EXPECT_EQ(file.access, row.access);
+    float a = 0, b = 0, c = 0, d = 0;
+    readRealRow(file.source, a, b, c, d);
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(d, 90.0f);
+    readRealRow(file.source, a, b, c, d);
+    EXPECT_EQ(a, 1.5f);
+    EXPECT_EQ(d, 100.0f);
+    closeDataFile(file);
+    EXPECT_EQ(readFile("in"), content) << "reading never changes the file";
+    ::chmod("in", 0644);
+    ::unlink("in");
+  }
+}
+
+TEST_F(DataFileTest, FirstRecordCutsTheOldContentOffAtOnce) {
+  writeFile("out", std::string(1000, 'x'));
+  DataFile file = openDataFile(field("out"));
+  EXPECT_EQ(readFile("out"), std::string(1000, 'x')) << "opening keeps the old content";
+  writeDataRecord(file, kRecord);
+  EXPECT_EQ(readFile("out"), kRecordLine) << "the first record is written and the rest cut";
+  writeDataRecord(file, " -4.00    45");
+  EXPECT_EQ(sizeOf("out"), 14) << "later records wait in the buffer";
+  closeDataFile(file);
+  EXPECT_EQ(readFile("out"), kRecordLine + " -4.00    45\r\n");
+}
+
+TEST_F(DataFileTest, OldFileOfAnyLengthEndsUpHoldingExactlyTheNewRecords) {
+  const std::size_t oldSizes[] = {0, 3, 14, 15, 42, 100000};
+  for (std::size_t oldSize : oldSizes) {
+    SCOPED_TRACE(oldSize);
+    writeFile("out", std::string(oldSize, 'o'));
+    DataFile file = openDataFile(field("out"));
+    for (int i = 0; i < 3; ++i) {
+      writeDataRecord(file, kRecord);
+    }
+    closeDataFile(file);
+    EXPECT_EQ(readFile("out"), repeat(kRecordLine, 3));
+  }
+}
+
+// Reads the number of write calls this process has made so far; -1 when the system does not
+// tell.
+long long writeCalls() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "syscw:") {
+      return value;
+    }
+  }
+  return -1;
+}
+
+TEST_F(DataFileTest, TwoThousandRecordsTakeAtMostEightWriteCalls) {
+  long long before = writeCalls();
+  if (before < 0) {
+    GTEST_SKIP() << "no write-call count in /proc/self/io";
+  }
+  DataFile file = openDataFile(field("out"));
+  for (int i = 0; i < 2000; ++i) {
+    writeDataRecord(file, kRecord);
+  }
+  closeDataFile(file);
+  long long calls = writeCalls() - before;
+  EXPECT_LE(calls, 8);
+  EXPECT_GE(calls, 2) << "the first record is written on its own";
+  EXPECT_EQ(readFile("out"), repeat(kRecordLine, 2000));
+}
+
+// A device or a FIFO has no length to cut: writing to it works like writing to a file.
+TEST_F(DataFileTest, DevicesAndPipesAreWrittenWithoutCutting) {
+  DataFile null = openDataFile(field("/dev/null"));
+  EXPECT_EQ(null.access, DataFileAccess::ReadWrite);
+  writeDataRecord(null, kRecord);
+  writeDataRecord(null, kRecord);
+  closeDataFile(null);
+
+  ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+  int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  DataFile pipe = openDataFile(field("pipe"));
+  writeDataRecord(pipe, kRecord);
+  writeDataRecord(pipe, " -4.00    45");
+  closeDataFile(pipe);
+  char got[64] = {};
+  ssize_t n = ::read(reader, got, sizeof got);
+  ::close(reader);
+  EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0),
+            kRecordLine + " -4.00    45\r\n");
+}
+
+TEST_F(DataFileTest, SameExistingFileUnderTwoNames) {
+  writeFile("data", "1 2 3 4\n");
+  writeFile("other", "1 2 3 4\n");
+  ASSERT_EQ(::symlink("data", "link"), 0);
+  ASSERT_EQ(::link("data", "hard"), 0);
+  ASSERT_EQ(::mkdir("sub", 0755), 0);
+  struct Row {
+    std::string first;
+    std::string second;
+    bool same;
+  };
+  const Row rows[] = {
+      {"data", "data", true},     {"data", "./data", true},        {"data", "link", true},
+      {"hard", "data", true},     {"data", "sub/../data", true},   {"data", "other", false},
+      {"data", "missing", false}, {"missing", "./missing", false}, {"data", " data", false},
+      {"data", "Data", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.first + " / " + row.second);
+    EXPECT_EQ(sameExistingFile(field(row.first), field(row.second)), row.same);
+  }
+  EXPECT_FALSE(exists("missing")) << "the check creates nothing";
+}
+
+// A stop while the output file is open hands the buffered records over and closes the file;
+// the report has no second error from that.
+TEST_F(DataFileTest, FatalStopWritesOutTheOpenFile) {
+  writeFile("out", std::string(100, 'o'));
+  EXPECT_EXIT(
+      {
+        DataFile file = openDataFile(field("out"));
+        for (int i = 0; i < 3; ++i) {
+          writeDataRecord(file, kRecord);
+        }
+        IoLocation where;
+        where.operation = "test";
+        fatalIoStop("Broken pipe", where);
+      },
+      ::testing::ExitedWithCode(2),
+      "^At test on channel 5\nNo call trace is available\nTORIVECT run-time error: Broken "
+      "pipe\n$");
+  EXPECT_EQ(readFile("out"), repeat(kRecordLine, 3));
+}
+
+TEST_F(DataFileTest, RecordToReadOnlyFileStopsAndKeepsTheOldContent) {
+  writeFile("out", "old content\n");
+  ASSERT_EQ(::chmod("out", 0444), 0);
+  EXPECT_EXIT(
+      {
+        DataFile file = openDataFile(field("out"));
+        writeDataRecord(file, kRecord);
+      },
+      ::testing::ExitedWithCode(2),
+      "^At writeDataRecord \\(record 1\\) on channel 13, file \"out\"\nNo call trace is "
+      "available\nTORIVECT run-time error: Cannot write to file opened for READ\n$");
+  EXPECT_EQ(readFile("out"), "old content\n");
+}
+
+TEST_F(DataFileTest, WriteRefusedBySystemStopsWithItsDescription) {
+  ASSERT_EQ(::symlink("/dev/full", "full"), 0);
+  EXPECT_EXIT(
+      {
+        DataFile file = openDataFile(field("full"));
+        writeDataRecord(file, kRecord);
+      },
+      ::testing::ExitedWithCode(2),
+      "^At writeDataRecord \\(record 1\\) on channel 13, file \"full\"\nNo call trace is "
+      "available\nTORIVECT run-time error: No space left on device\n$");
+}
+
+} // namespace
+} // namespace torivect
