@@ -1,10 +1,24 @@
 // Process entry: the console is the process's standard streams; no arguments, no settings.
 
 #include <csignal>
+#include <new>
 
 #include "menu/main_menu.h"
 
+namespace {
+
+// Any allocation that fails ends the run with the out-of-memory report (exit status 1, the
+// open data file written out and closed first), named by the console operation in progress.
+// Without this, a failed allocation would end in std::terminate; even std::nothrow allocation
+// does when the exception it uses internally cannot be allocated either.
+void outOfMemory() {
+  torivect::fatalMemoryStop(torivect::sourceLocation(torivect::console().input));
+}
+
+} // namespace
+
 int main() {
+  std::set_new_handler(outOfMemory);
   // A closed output pipe must come back as a failed write (reported as "Broken pipe"), not
   // as a signal that ends the process without the report.
   std::signal(SIGPIPE, SIG_IGN);

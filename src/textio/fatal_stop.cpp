@@ -1,6 +1,7 @@
 #include "textio/fatal_stop.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,6 +33,48 @@ void closeOpenFile() {
   }
 }
 
+// A report line composed without the heap: the out-of-memory report has to be written when
+// no memory can be had, so it is built in a fixed buffer (cut off at its end, which no
+// location of the program comes near).
+struct FixedLine {
+  char text[512];
+  std::size_t size = 0;
+  void add(std::string_view piece) {
+    std::size_t room = sizeof text - size;
+    std::size_t n = piece.size() < room ? piece.size() : room;
+    std::memcpy(text + size, piece.data(), n);
+    size += n;
+  }
+  std::string_view view() const { return std::string_view(text, size); }
+};
+
+// The pieces of the location line, in order, handed to `add`.
+template <typename Add> void composeLocation(const IoLocation& where, Add add) {
+  add("At ");
+  add(where.operation);
+  if (!where.detail.empty()) {
+    add(" (");
+    add(where.detail);
+    add(")");
+  }
+  add(" on channel ");
+  char number[16];
+  std::to_chars_result printed = std::to_chars(number, number + sizeof number, where.channel);
+  add(std::string_view(number, static_cast<std::size_t>(printed.ptr - number)));
+  if (where.hasFileName) {
+    add(", file \"");
+    add(where.fileName);
+    add("\"");
+  }
+}
+
+void writeFixedReportLine(const FixedLine& line) {
+  FixedLine ended = line;
+  ended.size = ended.size < sizeof ended.text ? ended.size : sizeof ended.text - 1;
+  ended.add("\n");
+  (void)writeAll(console().error, ended.view());
+}
+
 [[noreturn]] void endProcess(int status) {
 #ifdef TORIVECT_FUZZ_BUILD
   throw FatalStop{status};
@@ -43,20 +86,8 @@ void closeOpenFile() {
 } // namespace
 
 std::string formatLocationLine(const IoLocation& where) {
-  std::string line = "At ";
-  line += where.operation;
-  if (!where.detail.empty()) {
-    line += " (";
-    line += where.detail;
-    line += ")";
-  }
-  line += " on channel ";
-  line += std::to_string(where.channel);
-  if (where.hasFileName) {
-    line += ", file \"";
-    line += where.fileName;
-    line += "\"";
-  }
+  std::string line;
+  composeLocation(where, [&line](std::string_view piece) { line += piece; });
   return line;
 }
 
@@ -71,12 +102,20 @@ void fatalIoStop(std::string_view problem, const IoLocation& where) {
 }
 
 void fatalMemoryStop(const IoLocation& where) {
-  std::string description = std::strerror(ENOMEM);
   closeOpenFile();
-  writeReportLine(formatLocationLine(where));
-  writeReportLine("No call trace is available");
-  writeReportLine("Operating system error: " + description);
-  writeReportLine("Memory allocation failed");
+  FixedLine location;
+  composeLocation(where, [&location](std::string_view piece) { location.add(piece); });
+  writeFixedReportLine(location);
+  FixedLine trace;
+  trace.add("No call trace is available");
+  writeFixedReportLine(trace);
+  FixedLine error;
+  error.add("Operating system error: ");
+  error.add(std::strerror(ENOMEM));
+  writeFixedReportLine(error);
+  FixedLine last;
+  last.add("Memory allocation failed");
+  writeFixedReportLine(last);
   endProcess(1);
 }
 

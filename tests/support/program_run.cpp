@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -41,6 +43,21 @@ int tempFile() {
   return fd;
 }
 
+// Keeps a copy of a scripted input for the fuzz seed corpus, named by a hash of its bytes.
+void recordInput(const std::string& input) {
+  const char* dir = std::getenv("TORIVECT_RECORD_INPUTS");
+  if (dir == nullptr || *dir == '\0') {
+    return;
+  }
+  std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+  for (char c : input) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "/%016llx", static_cast<unsigned long long>(hash));
+  std::ofstream(std::string(dir) + name, std::ios::binary) << input;
+}
+
 } // namespace
 
 ProgramResult runTorivect(const std::string& input) {
@@ -52,6 +69,7 @@ ProgramResult runTorivect(const std::string& input) {
 ProgramResult runTorivect(const ProgramRun& run) {
   int inFd = -1;
   if (run.inputPath.empty()) {
+    recordInput(run.input);
     inFd = tempFile();
     std::size_t done = 0;
     while (done < run.input.size()) {
@@ -92,6 +110,9 @@ ProgramResult runTorivect(const ProgramRun& run) {
   }
   if (pid == 0) {
     std::signal(SIGPIPE, SIG_DFL);
+    if (run.prepareChild) {
+      run.prepareChild();
+    }
     ::dup2(inFd, 0);
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);

@@ -3,6 +3,7 @@
 // standard output and standard error, exit status. The child starts with SIGPIPE at its
 // default, so the program's own handling of a closed pipe is what is tested.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct ProgramRun {
   std::string outputPath;       // a file to open as standard output instead of a capture
   bool closeOutputPipe = false; // standard output is a pipe whose reader has gone
   std::string workingDirectory; // empty: the test's own
+  // Runs in the child just before the program starts (resource limits, signal dispositions).
+  std::function<void()> prepareChild;
 };
 
 struct ProgramResult {
@@ -24,6 +27,8 @@ struct ProgramResult {
   long maxRssKb = 0;   // peak resident memory of the child
 };
 
+// With TORIVECT_RECORD_INPUTS set to a directory, every scripted standard input is also
+// written there (one file per distinct input): the seed corpus of the program fuzz target.
 ProgramResult runTorivect(const ProgramRun& run);
 ProgramResult runTorivect(const std::string& input);
 

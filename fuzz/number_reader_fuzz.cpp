@@ -1,0 +1,316 @@
+// Fuzz target for the free-form number reader.
+//
+// Input: one selector byte, then the bytes of a source. Two things are checked:
+// 1. The whole source as the console input, read by a sequence of operations that the
+//    selector chooses (readReal, readInteger, readRealRow, readName) until the input runs
+//    out. Every run must end in the fatal stop (the input is finite) with a well-formed report
+//    on channel 5 and one of the reader's problem texts, and the reader writes nothing to the
+//    console.
+// 2. A differential check of each of the first lines on its own: where the first value of the
+//    line is a plain decimal (optional sign, digits with at most one point, optional exponent
+//    with E, e, D, d or a bare sign), readReal must give exactly the bits of the C library's
+//    strtof of the same number; where it is a plain integer, readInteger must give its value
+//    or fail with the overflow text; 'inf', 'infinity' and 'nan' must give their kind with the
+//    sign.
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "textio/console.h"
+#include "textio/line_input.h"
+#include "textio/number_reader.h"
+
+namespace torivect::fuzzing {
+namespace {
+
+constexpr std::size_t kLinesCompared = 8;
+
+std::set<std::string> readerProblemTexts() {
+  std::set<std::string> texts = {"End of file", "Reading more data than the record size (RECL)"};
+  for (int item = 1; item <= 4; ++item) {
+    const std::string n = std::to_string(item);
+    texts.insert("Bad real number in item " + n + " of list input");
+    texts.insert("Bad integer for item " + n + " in list input");
+    texts.insert("Integer overflow while reading item " + n);
+    texts.insert("Zero repeat count in item " + n + " of list input");
+    texts.insert("Repeat count overflow in item " + n + " of list input");
+    texts.insert("Bad infinity in item " + n + " of list input");
+    texts.insert("Bad not-a-number in item " + n + " of list input");
+  }
+  return texts;
+}
+
+const std::set<std::string>& problemTexts() {
+  static const std::set<std::string> texts = readerProblemTexts();
+  return texts;
+}
+
+std::uint32_t bitsOf(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+std::string hex(std::uint32_t bits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(bits));
+  return text;
+}
+
+// Part 1: the whole source through the console, operation after operation.
+void readWholeSource(std::uint8_t selector, const std::uint8_t* data, std::size_t size) {
+  Capture capture;
+  MemoryConsole io(data, size, capture);
+  float a = 0.0f;
+  float b = 0.0f;
+  float c = 0.0f;
+  float d = 0.0f;
+  std::int32_t n = 0;
+  StepEnd end = runGuarded([&] {
+    for (unsigned step = 0;; ++step) {
+      switch ((selector >> (2 * (step % 4))) & 3u) {
+      case 0:
+        readReal(a);
+        break;
+      case 1:
+        readInteger(n);
+        break;
+      case 2:
+        readRealRow(console().input, a, b, c, d);
+        break;
+      default:
+        (void)readName();
+        break;
+      }
+    }
+    return 0;
+  });
+  std::vector<std::string> report = checkedReport(capture, end);
+  require(end.exitStatus == 2, "the reader stops with status 2", capture.err);
+  require(reportedChannel(report) == 5, "console reads report channel 5", capture.err);
+  const std::string problem = problemText(report);
+  require(problemTexts().count(problem) == 1, "not a problem text of the reader", problem);
+  require(capture.out.empty(), "the reader wrote to the console", capture.out);
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isSign(char c) {
+  return c == '+' || c == '-';
+}
+
+// The first value of a line: after leading blanks, tabs and CRs, up to the next terminator.
+std::string_view firstToken(std::string_view line) {
+  std::size_t start = line.find_first_not_of(" \t\r");
+  if (start == std::string_view::npos) {
+    return {};
+  }
+  std::size_t stop = line.find_first_of(" \t\r,/", start);
+  return line.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start);
+}
+
+// A plain decimal in the C library's spelling ("e" before the exponent), or empty.
+std::string plainDecimal(std::string_view token) {
+  std::string text;
+  std::size_t i = 0;
+  if (i < token.size() && isSign(token[i])) {
+    text += token[i++];
+  }
+  bool point = false;
+  std::size_t digits = 0;
+  for (; i < token.size(); ++i) {
+    if (isDigit(token[i])) {
+      ++digits;
+    } else if (token[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    text += token[i];
+  }
+  if (digits == 0) {
+    return {};
+  }
+  if (i == token.size()) {
+    return text;
+  }
+  char e = token[i];
+  if (e == 'e' || e == 'E' || e == 'd' || e == 'D') {
+    ++i;
+  } else if (!isSign(e)) {
+    return {};
+  }
+  text += 'e';
+  if (i < token.size() && isSign(token[i])) {
+    text += token[i++];
+  }
+  std::size_t exponentDigits = 0;
+  for (; i < token.size() && isDigit(token[i]); ++i, ++exponentDigits) {
+    text += token[i];
+  }
+  if (exponentDigits == 0 || i != token.size()) {
+    return {};
+  }
+  return text;
+}
+
+bool isPlainInteger(std::string_view token) {
+  std::size_t i = !token.empty() && isSign(token[0]) ? 1 : 0;
+  if (i == token.size()) {
+    return false;
+  }
+  for (; i < token.size(); ++i) {
+    if (!isDigit(token[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return lower;
+}
+
+// One read operation on a source holding just this line (its line end included). The stop
+// reports through the console, which compareLines attaches to `capture`.
+struct LineRead {
+  Capture& capture;
+  StepEnd end;
+};
+
+template <typename Read> LineRead readLine(Capture& capture, std::string_view line, Read read) {
+  capture.out.clear();
+  capture.err.clear();
+  LineRead result{capture, {}};
+  LineSource source;
+  source.channelNumber = 13;
+  source.hasFileName = true;
+  source.fileName = "line";
+  openLineSource(
+      source, ByteChannel{-1, reinterpret_cast<const unsigned char*>(line.data()), line.size(), 0});
+  result.end = runGuarded([&] {
+    read(source);
+    return 0;
+  });
+  closeLineSource(source);
+  return result;
+}
+
+// Results within a few units of the smallest subnormal (magnitudes below about 1e-44) need
+// not agree to the last bit; the sign must.
+bool closeEnoughAtTheBottom(std::uint32_t got, std::uint32_t want) {
+  constexpr std::uint32_t kSign = 0x80000000u;
+  const std::uint32_t g = got & ~kSign;
+  const std::uint32_t w = want & ~kSign;
+  return (got & kSign) == (want & kSign) && g <= 8 && w <= 8 && (g > w ? g - w : w - g) <= 2;
+}
+
+void compareReal(Capture& capture, std::string_view line, std::string_view token) {
+  const std::string decimal = plainDecimal(token);
+  const std::string lower = lowerCase(token);
+  const bool exceptional = lower == "inf" || lower == "+inf" || lower == "-inf" ||
+                           lower == "infinity" || lower == "+infinity" || lower == "-infinity" ||
+                           lower == "nan" || lower == "+nan" || lower == "-nan";
+  if (decimal.empty() && !exceptional) {
+    return;
+  }
+  const float sentinel = 12345.678f;
+  float value = sentinel;
+  LineRead r = readLine(capture, line, [&](LineSource& source) { readReal(source, value); });
+  require(!r.end.stopped, "a plain number was refused", std::string(token) + "\n" + r.capture.err);
+  const std::uint32_t got = bitsOf(value);
+  if (exceptional) {
+    const bool negative = token[0] == '-';
+    require(std::signbit(value) == negative, "sign of an exceptional form", std::string(token));
+    require(lower.find("inf") != std::string::npos ? std::isinf(value) : std::isnan(value),
+            "kind of an exceptional form", std::string(token) + " -> " + hex(got));
+    return;
+  }
+  errno = 0;
+  const float want = std::strtof(decimal.c_str(), nullptr);
+  const std::uint32_t wanted = bitsOf(want);
+  if (got != wanted && !closeEnoughAtTheBottom(got, wanted)) {
+    fail("readReal differs from strtof",
+         std::string(token) + ": readReal " + hex(got) + ", strtof " + hex(wanted));
+  }
+}
+
+void compareInteger(Capture& capture, std::string_view line, std::string_view token) {
+  if (!isPlainInteger(token)) {
+    return;
+  }
+  const bool negative = token[0] == '-';
+  std::int64_t magnitude = 0;
+  bool overflow = false;
+  for (char c : token) {
+    if (isDigit(c)) {
+      magnitude = magnitude * 10 + (c - '0');
+      if (magnitude > 2147483647) {
+        overflow = true;
+        magnitude = 2147483648; // saturate; the value no longer matters
+      }
+    }
+  }
+  std::int32_t value = 77;
+  LineRead r = readLine(capture, line, [&](LineSource& source) { readInteger(source, value); });
+  if (overflow) {
+    std::vector<std::string> report = checkedReport(r.capture, r.end);
+    require(problemText(report) == "Integer overflow while reading item 1",
+            "an integer above 2147483647 is an overflow", std::string(token));
+    return;
+  }
+  require(!r.end.stopped, "a plain integer was refused", std::string(token) + "\n" + r.capture.err);
+  const std::int64_t want = negative ? -magnitude : magnitude;
+  require(value == want, "readInteger value", std::string(token) + " -> " + std::to_string(value));
+}
+
+// Part 2: each of the first lines on its own.
+void compareLines(const std::uint8_t* data, std::size_t size) {
+  std::string_view all(reinterpret_cast<const char*>(data), size);
+  Capture capture;
+  MemoryConsole io(nullptr, 0, capture);
+  for (std::size_t count = 0; count < kLinesCompared && !all.empty(); ++count) {
+    std::size_t lf = all.find('\n');
+    std::string_view line = all.substr(0, lf == std::string_view::npos ? all.size() : lf + 1);
+    all.remove_prefix(line.size());
+    std::string_view content = line;
+    if (!content.empty() && content.back() == '\n') {
+      content.remove_suffix(1);
+      if (!content.empty() && content.back() == '\r') {
+        content.remove_suffix(1);
+      }
+    }
+    std::string_view token = firstToken(content);
+    if (token.empty()) {
+      continue;
+    }
+    compareReal(capture, line, token);
+    compareInteger(capture, line, token);
+  }
+}
+
+} // namespace
+} // namespace torivect::fuzzing
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) {
+    return 0;
+  }
+  torivect::fuzzing::readWholeSource(data[0], data + 1, size - 1);
+  torivect::fuzzing::compareLines(data + 1, size - 1);
+  return 0;
+}

@@ -1,0 +1,171 @@
+// Fuzz target for the whole program, from its entry to its end, in-process.
+//
+// Input: the bytes before the first NUL byte are the standard input; the bytes after it are
+// the content of the data file "in". Every input runs in a fresh temporary directory (the
+// working directory of the run) that holds:
+//   in   the data-file bytes
+//   ro   the same bytes, mode 0444 (read-only: opened for reading only, never written)
+//   out  an old output file of 40 bytes
+//   dir  an empty directory
+// In the fuzz build a data-file name holding '/' or ".." is refused, so a run cannot reach
+// outside that directory whatever names it types. The directory is removed after the run.
+//
+// Checked after every run: a normal end is exit status 0 with nothing on standard error and
+// the exit screen last on standard output; a stop is exit status 2 (1 for memory) with a
+// well-formed report on channel 5 or 13; the console output is printable ASCII in CR LF
+// lines; "ro" is unchanged and "dir" still a directory; no file descriptor is left open.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <ftw.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fuzz_support.h"
+#include "menu/main_menu.h"
+
+namespace torivect::fuzzing {
+namespace {
+
+int originalDirectory = -1;
+std::string temporaryBase = "/tmp";
+
+std::string exitScreen() {
+  std::string text;
+  for (int i = 0; i < 18; ++i) {
+    text += "  \r\n";
+  }
+  text += " TORIVECT collapsed to DOS\r\n";
+  for (int i = 0; i < 6; ++i) {
+    text += "  \r\n";
+  }
+  return text;
+}
+
+void writeWholeFile(const char* name, std::string_view bytes, mode_t mode) {
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  require(fd >= 0, "cannot create a file in the scratch directory", name);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    require(n > 0, "cannot write a file in the scratch directory", name);
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  require(::chmod(name, mode) == 0, "chmod", name);
+}
+
+std::string readWholeFile(const char* name) {
+  std::string bytes;
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return "<missing>";
+  }
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) {
+      break;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+  return ::remove(path);
+}
+
+// The lowest free descriptor number: unchanged by a run that leaves nothing open.
+int lowestFreeDescriptor() {
+  int fd = ::dup(0);
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  return fd;
+}
+
+struct ScratchDirectory {
+  std::string path;
+  ScratchDirectory() {
+    std::string pattern = temporaryBase + "/torivect-fuzz-XXXXXX";
+    require(::mkdtemp(pattern.data()) != nullptr, "mkdtemp", pattern);
+    path = pattern;
+    require(::chdir(path.c_str()) == 0, "chdir into the scratch directory", path);
+  }
+  ~ScratchDirectory() {
+    require(::fchdir(originalDirectory) == 0, "chdir back");
+    ::nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+};
+
+void runOnce(const std::uint8_t* data, std::size_t size) {
+  std::string_view all(reinterpret_cast<const char*>(data), size);
+  std::size_t nul = all.find('\0');
+  std::string_view input = all.substr(0, nul);
+  std::string_view fileBytes =
+      nul == std::string_view::npos ? std::string_view() : all.substr(nul + 1);
+
+  ScratchDirectory scratch;
+  writeWholeFile("in", fileBytes, 0644);
+  writeWholeFile("ro", fileBytes, 0444);
+  writeWholeFile("out", "an old output file of forty bytes .....\n", 0644);
+  require(::mkdir("dir", 0755) == 0, "mkdir");
+  const int freeBefore = lowestFreeDescriptor();
+
+  Capture capture;
+  StepEnd end;
+  {
+    MemoryConsole io(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), capture);
+    end = runGuarded([] { return runProgram(); });
+  }
+
+  checkConsoleText(capture.out);
+  static const std::string kExitScreen = exitScreen();
+  const bool endsWithExitScreen = capture.out.size() >= kExitScreen.size() &&
+                                  capture.out.compare(capture.out.size() - kExitScreen.size(),
+                                                      kExitScreen.size(), kExitScreen) == 0;
+  if (!end.stopped) {
+    require(end.exitStatus == 0, "a normal end returns 0");
+    require(capture.err.empty(), "standard error after a normal end", capture.err);
+    require(endsWithExitScreen, "a normal end ends with the exit screen");
+  } else {
+    std::vector<std::string> report = checkedReport(capture, end);
+    int channel = reportedChannel(report);
+    require(channel == 5 || channel == 13, "a run in memory fails on channel 5 or 13", capture.err);
+    if (channel == 13) {
+      require(report[0].find(", file \"") != std::string::npos, "the file is named", capture.err);
+    }
+  }
+  require(readWholeFile("ro") == fileBytes, "the read-only file was changed");
+  struct stat dir {};
+  require(::stat("dir", &dir) == 0 && S_ISDIR(dir.st_mode), "the directory is gone");
+  require(lowestFreeDescriptor() == freeBefore, "a file descriptor was left open");
+}
+
+} // namespace
+} // namespace torivect::fuzzing
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  using namespace torivect::fuzzing;
+  originalDirectory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  require(originalDirectory >= 0, "cannot open the working directory");
+  if (const char* base = std::getenv("TMPDIR"); base != nullptr && *base != '\0') {
+    temporaryBase = base;
+  }
+  ::umask(022);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  torivect::fuzzing::runOnce(data, size);
+  return 0;
+}

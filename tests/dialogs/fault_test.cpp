@@ -1,0 +1,199 @@
+// Faults of the real executable that the dialogue and batch transcripts do not reach: the end
+// of the input at every kind of prompt (each stop names the read and the prompt it served, on
+// channel 5, with the prompt already on the screen), input names that cannot be opened, and
+// an output file that the system stops taking part way through the records. Every case ends
+// with exit status 2 and the three-line report, and leaves the files as the data-file rules
+// say: nothing the program was not asked to change is touched, nothing handed over is lost.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/screens.h"
+
+namespace torivect::testing {
+namespace {
+
+// Menu "2", mode "2", continue "1": the batch run's first name prompt.
+const std::string kToTheBatch = "2\n2\n1\n";
+// Over-refraction with two lenses of zero cylinder: the follow-up prompt comes next.
+const std::string kOneOverRefraction = "1\n0\n0\n0\n0\n";
+// Change of astigmatism at the console with two zero readings.
+const std::string kOneChange = "2\n1\n0\n0\n";
+
+class Fault : public ::testing::Test {
+protected:
+  void SetUp() override { dir_ = makeTempDirectory(); }
+  void TearDown() override { removeTree(dir_); }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  ProgramResult run(const std::string& input, std::function<void()> prepareChild = {}) const {
+    ProgramRun r;
+    r.input = input;
+    r.workingDirectory = dir_;
+    r.prepareChild = std::move(prepareChild);
+    return runTorivect(r);
+  }
+  std::string dir_;
+};
+
+// The report: exactly three LF-ended lines, the location as given, the problem text.
+void expectReport(const ProgramResult& r, const std::string& location, const std::string& problem) {
+  std::vector<std::string> lines = errorLines(r);
+  ASSERT_EQ(lines.size(), 3u) << r.err;
+  EXPECT_EQ(lines[0], location);
+  EXPECT_EQ(lines[1], "No call trace is available");
+  EXPECT_EQ(lines[2], errorLine(problem));
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.err.find('\r'), std::string::npos);
+  EXPECT_EQ(r.out.find("TORIVECT collapsed to DOS"), std::string::npos) << "no exit screen";
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST_F(Fault, EndOfInputAtEveryKindOfPrompt) {
+  struct Row {
+    const char* what;
+    std::string input;
+    std::string screenEnd; // what the screen shows last, the prompt waiting for its answer
+    std::string location;
+  };
+  const std::string followUp = followUpPrompt();
+  const std::string atFollowUp =
+      "At readChoice (answer to \"again (1), menu (2), or exit (3)\") on channel 5";
+  const Row rows[] = {
+      {"a number prompt", "1\n", line("      sphere (D)"),
+       "At readReal (answer to \"sphere (D)\") on channel 5"},
+      {"a number prompt, the last line without LF", "1\n2", line("      cylinder (D)"),
+       "At readReal (answer to \"cylinder (D)\") on channel 5"},
+      {"the follow-up prompt after an over-refraction", kOneOverRefraction, followUp, atFollowUp},
+      {"the follow-up prompt after a change", kOneChange, followUp, atFollowUp},
+      {"the follow-up prompt after an unaccepted answer", kOneOverRefraction + "x\n",
+       inputNotCorrect() + followUp, atFollowUp},
+      {"the mode question", "2\n", blanks(1) + line("      n=1 (1) or n>1 (2)"),
+       "At readChoice (answer to \"n=1 (1) or n>1 (2)\") on channel 5"},
+      {"the continue question", "2\n2\n",
+       line(std::string(46, '-')) + blanks(1) + line("      continue (1) or exit (2)"),
+       "At readChoice (answer to \"continue (1) or exit (2)\") on channel 5"},
+      {"the input-name prompt", kToTheBatch, blanks(1) + line("      name of input datafile"),
+       "At readName (answer to \"name of input datafile\") on channel 5"},
+      {"the row-count prompt", kToTheBatch + "in\n", blanks(1) + line("      number of rows"),
+       "At readInteger (answer to \"number of rows\") on channel 5"},
+      {"the row-count prompt after a refused count", kToTheBatch + "in\n0\n",
+       blanks(1) + line("n should be 1,2,...,2000") + blanks(1) + line("      number of rows"),
+       "At readInteger (answer to \"number of rows\") on channel 5"},
+      {"the output-name prompt", kToTheBatch + "in\n1\n",
+       blanks(1) + line("      name of output datafile"),
+       "At readName (answer to \"name of output datafile\") on channel 5"},
+      {"the output-name prompt after the input name again", kToTheBatch + "in\n1\nin\n",
+       blanks(1) + line("input file is not allowed to be output file!") + blanks(1) +
+           line("      name of output datafile"),
+       "At readName (answer to \"name of output datafile\") on channel 5"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ProgramResult r = run(row.input);
+    EXPECT_TRUE(endsWith(r.out, row.screenEnd)) << "the prompt is the last thing on the screen";
+    expectReport(r, row.location, "End of file");
+    EXPECT_TRUE(entries().empty()) << "no data file is opened before every answer is in";
+  }
+}
+
+TEST_F(Fault, InputNamesThatCannotBeOpened) {
+  struct Row {
+    const char* what;
+    std::string inputName;
+    std::string problem;
+  };
+  const Row rows[] = {
+      {"a directory part that does not exist", "nodir/in", "No such file or directory"},
+      {"a directory", "sub", "Is a directory"},
+      {"a path through a file", "plain/in", "Not a directory"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    removeTree(dir_);
+    ASSERT_EQ(::mkdir(dir_.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
+    writeFile(path("plain"), "1 90 2 90\n");
+    ProgramResult r = run(kToTheBatch + row.inputName + "\n1\nout\n");
+    expectReport(r, "At openDataFile on channel 13, file \"" + row.inputName + "\"", row.problem);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"plain", "sub"}))
+        << "nothing created, no output file opened";
+    EXPECT_TRUE(std::filesystem::is_empty(path("sub")));
+    EXPECT_EQ(readFile(path("plain")), "1 90 2 90\n");
+  }
+}
+
+// The system stops taking the output part way (a file-size limit, its signal ignored as a
+// caller may): the records handed over before the refusal stay in the file, byte for byte.
+TEST_F(Fault, OutputRefusedPartWayKeepsWhatWasHandedOver) {
+  struct Row {
+    const char* what;
+    int rows;
+    rlim_t limit;
+    std::string operation;
+  };
+  const Row rows[] = {
+      // First record at once, then 8 KiB blocks: the second block crosses the limit.
+      {"a block write", 2000, 10000, "writeDataRecord"},
+      // Fewer records than a block: the first at once, the rest at closing, which crosses it.
+      // (The limit also holds for the captured standard output and error, which stay below.)
+      {"the write-out at closing", 500, 5000, "closeDataFile"},
+  };
+  const std::string record = " -1.00   180\r\n";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string input;
+    for (int i = 0; i < row.rows; ++i) {
+      input += "1 90 2 90\n";
+    }
+    writeFile(path("in"), input);
+    writeFile(path("out"), "an older and longer output file\r\n");
+    const rlim_t limit = row.limit;
+    ProgramResult r = run(kToTheBatch + "in\n" + std::to_string(row.rows) + "\nout\n", [limit] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit fileSize {
+        limit, limit
+      };
+      ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    });
+    std::vector<std::string> lines = errorLines(r);
+    ASSERT_EQ(lines.size(), 3u) << r.err;
+    EXPECT_EQ(lines[0].rfind("At " + row.operation, 0), 0u) << lines[0];
+    EXPECT_TRUE(endsWith(lines[0], " on channel 13, file \"out\"")) << lines[0];
+    EXPECT_EQ(lines[1], "No call trace is available");
+    EXPECT_EQ(lines[2], errorLine("File too large"));
+    EXPECT_EQ(r.exitStatus, 2);
+    std::string expected;
+    for (int i = 0; i < row.rows; ++i) {
+      expected += record;
+    }
+    EXPECT_EQ(readFile(path("out")), expected.substr(0, row.limit))
+        << "everything up to the limit is the new records, in order";
+    EXPECT_EQ(readFile(path("in")), input);
+  }
+}
+
+} // namespace
+} // namespace torivect::testing
