@@ -25,7 +25,7 @@ grep -o 'figures: .*' "$log" | awk -v wall=$((end - start)) -v jobs="$jobs" '
   { cases[$2] += $6; mismatches[$2] += $8; cpu[$2] += $10; shards[$2]++ }
   END {
     for (s in cases)
-      printf "total %s: %d shards, %d cases, %d mismatches, %.0f CPU-seconds\n",
+      printf "total %s: %d shards, %.0f cases, %.0f mismatches, %.0f CPU-seconds\n",
              s, shards[s], cases[s], mismatches[s], cpu[s]
     printf "wall time %d s with %d jobs\n", wall, jobs
   }'

@@ -1,0 +1,153 @@
+// The program in a real terminal (a tmux pane): every prompt must be on the screen before the
+// answer is typed, with nothing held back in a buffer, for the main menu, a number prompt and
+// the follow-up prompt; the run then ends through the exit screen with status 0.
+//
+// tmux is driven from outside: send-keys types, capture-pane reads the screen. Without tmux
+// the test is skipped, except in CI (CI set), where .ci/run installs it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/program_run.h"
+
+namespace torivect::testing {
+namespace {
+
+struct Shell {
+  std::string out;
+  int status = -1;
+};
+
+Shell shell(const std::string& command) {
+  Shell result;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) {
+    return result;
+  }
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    result.out.append(buffer, n);
+  }
+  result.status = ::pclose(pipe);
+  return result;
+}
+
+std::vector<std::string> screenLines(const std::string& screen) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < screen.size()) {
+    std::size_t lf = screen.find('\n', start);
+    if (lf == std::string::npos) {
+      lf = screen.size();
+    }
+    lines.push_back(screen.substr(start, lf - start));
+    start = lf + 1;
+  }
+  return lines;
+}
+
+std::string lastNonBlankLine(const std::string& screen) {
+  std::vector<std::string> lines = screenLines(screen);
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (it->find_first_not_of(" \r") != std::string::npos) {
+      std::string text = *it;
+      text.erase(text.find_last_not_of(" \r") + 1);
+      return text;
+    }
+  }
+  return {};
+}
+
+class Terminal : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (shell("command -v tmux").status != 0) {
+      if (std::getenv("CI") != nullptr) {
+        FAIL() << "tmux is missing (.ci/run installs it)";
+      }
+      GTEST_SKIP() << "tmux is not installed";
+    }
+    dir_ = makeTempDirectory();
+    tmux_ = "env -u TMUX tmux -f /dev/null -S '" + dir_ + "/socket' ";
+    // One pane of 100 x 60 running the program; it stays on the screen after the program
+    // ends, so that its exit status can be read.
+    Shell started = shell(tmux_ + "new-session -d -s run -x 100 -y 60 '" TORIVECT_EXECUTABLE
+                                  "' \\; set-option -t run remain-on-exit on");
+    ASSERT_EQ(started.status, 0) << started.out;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) {
+      shell(tmux_ + "kill-server");
+      removeTree(dir_);
+    }
+  }
+
+  std::string screen() { return shell(tmux_ + "capture-pane -p -t run").out; }
+
+  // Waits until the given line is the last one on the screen that is not blank.
+  void expectPromptShown(const std::string& prompt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string shown;
+    while (std::chrono::steady_clock::now() < deadline) {
+      shown = screen();
+      if (lastNonBlankLine(shown) == prompt) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "the prompt [" << prompt << "] is not on the screen; the screen shows:\n"
+                  << shown;
+  }
+
+  void type(const std::string& answer) {
+    Shell typed =
+        shell(tmux_ + "send-keys -t run -l -- '" + answer + "' \\; send-keys -t run Enter");
+    ASSERT_EQ(typed.status, 0) << typed.out;
+  }
+
+  std::string paneState() {
+    return shell(tmux_ + "display-message -p -t run '#{pane_dead} #{pane_dead_status}'").out;
+  }
+
+  std::string dir_;
+  std::string tmux_;
+};
+
+TEST_F(Terminal, EveryPromptIsOnTheScreenBeforeTheAnswer) {
+  expectPromptShown("       exit                    (4)");
+  type("1");
+  expectPromptShown("       sphere (D)");
+  type("-2");
+  expectPromptShown("       cylinder (D)");
+  type("-0.5");
+  expectPromptShown("       axis (deg)");
+  type("30");
+  expectPromptShown("       sphere (D)");
+  type("0.5");
+  expectPromptShown("       cylinder (D)");
+  type("-0.75");
+  expectPromptShown("       axis (deg)");
+  type("60");
+  expectPromptShown("       again (1), menu (2), or exit (3)");
+  const std::string result = screen();
+  EXPECT_NE(result.find(" new sphere      -1.50 D"), std::string::npos) << result;
+  EXPECT_NE(result.find(" new cylinder    -1.00 D at  48 deg"), std::string::npos) << result;
+  type("3");
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (paneState().rfind("1 ", 0) != 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(paneState(), "1 0\n") << "the program ends with exit status 0";
+  EXPECT_NE(screen().find(" TORIVECT collapsed to DOS"), std::string::npos) << screen();
+}
+
+} // namespace
+} // namespace torivect::testing
