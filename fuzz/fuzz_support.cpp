@@ -51,13 +51,15 @@ std::vector<std::string> checkedReport(const Capture& capture, const StepEnd& en
   require(end.stopped, "a report was expected");
   const std::string& err = capture.err;
   require(!err.empty() && err.back() == '\n', "report not ended by LF", err);
-  require(err.find('\r') == std::string::npos, "CR in the report", err);
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < err.size()) {
     std::size_t lf = err.find('\n', start);
     lines.emplace_back(err.substr(start, lf - start));
     start = lf + 1;
+    // Lines end with LF alone. (A CR inside a line is possible: it belongs to a quoted file
+    // name as typed.)
+    require(lines.back().empty() || lines.back().back() != '\r', "a report line ends in CR", err);
   }
   if (end.exitStatus == 2) {
     require(lines.size() == 3, "status 2 needs a three-line report", err);
@@ -81,20 +83,32 @@ int reportedChannel(const std::vector<std::string>& report) {
   if (report.empty()) {
     return -1;
   }
-  // The channel follows the last " on channel " (a prompt text in the location might hold
-  // those words too, but the channel clause comes after it).
+  // "At <operation>[ (<detail>)] on channel <n>[, file "<name>"]": the operation and the
+  // detail are the program's own texts, the file name (last, quoted) is as typed and may hold
+  // anything but an LF, even these words; so the first channel clause is the one.
+  const std::string& line = report[0];
   constexpr std::string_view kClause = " on channel ";
-  std::size_t at = report[0].rfind(kClause);
+  std::size_t at = line.find(kClause);
   if (at == std::string::npos) {
     return -1;
   }
-  int channel = 0;
   std::size_t i = at + kClause.size();
-  if (i >= report[0].size() || report[0][i] < '0' || report[0][i] > '9') {
+  int channel = 0;
+  std::size_t digits = 0;
+  for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && digits < 4; ++i, ++digits) {
+    channel = channel * 10 + (line[i] - '0');
+  }
+  if (digits == 0) {
     return -1;
   }
-  for (; i < report[0].size() && report[0][i] >= '0' && report[0][i] <= '9'; ++i) {
-    channel = channel * 10 + (report[0][i] - '0');
+  std::string_view rest = std::string_view(line).substr(i);
+  if (rest.empty()) {
+    return channel;
+  }
+  constexpr std::string_view kFile = ", file \"";
+  if (rest.substr(0, kFile.size()) != kFile || rest.size() < kFile.size() + 1 ||
+      rest.back() != '"') {
+    return -1;
   }
   return channel;
 }

@@ -46,7 +46,7 @@ inline void require(bool condition, std::string_view what, std::string_view deta
 // The report lines of a stop (LF-separated, the last LF removed). Fails unless the report is
 // exactly the documented shape: three lines for status 2 (location, trace, error line), four
 // for status 1 (location, trace, operating system error, "Memory allocation failed"), each
-// ended by LF alone, no CR anywhere.
+// ended by LF alone (no CR before it).
 std::vector<std::string> checkedReport(const Capture& capture, const StepEnd& end);
 
 // The problem text of a status-2 report (what follows the error line's prefix).

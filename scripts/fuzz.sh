@@ -12,6 +12,7 @@
 # The last lines give the figures of each target: executions, executions per second, crashes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD # the program target changes its working directory: every path given is absolute
 
 seconds=${1:-60}
 shift || true
@@ -27,15 +28,16 @@ rm -rf "$logs"
 mkdir -p "$logs"
 pids=()
 for target in "${targets[@]}"; do
-  binary=build/fuzz/fuzz_$target
+  binary=$root/build/fuzz/fuzz_$target
   [ -x "$binary" ] || { echo "no fuzz target $target" >&2; exit 2; }
-  work=fuzz/corpus-work/$target
-  artifacts=build/fuzz/artifacts/$target
+  work=$root/fuzz/corpus-work/$target
+  artifacts=$root/build/fuzz/artifacts/$target
   rm -rf "$artifacts"
   mkdir -p "$work" "$artifacts"
   for ((j = 0; j < jobs; j++)); do
     "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -dict="fuzz/dict/$target.dict" -artifact_prefix="$artifacts/" "$work" "fuzz/corpus/$target" \
+      -dict="$root/fuzz/dict/$target.dict" -artifact_prefix="$artifacts/" "$work" \
+      "$root/fuzz/corpus/$target" \
       >"$logs/$target.$j.log" 2>&1 &
     pids+=($!)
   done
