@@ -1,5 +1,6 @@
 #include "textio/decimal_conversion.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -9,9 +10,7 @@ namespace torivect {
 
 namespace {
 
-// Exponents beyond this many powers of ten decide the result by magnitude alone; holding
-// them there keeps every sum below far from the limits of std::int64_t.
-constexpr std::int64_t kExponentLimit = 1'000'000'000'000'000;
+constexpr std::int64_t kExponentLimit = kDecimalExponentLimit;
 
 // Float magnitudes lie within [1e-46, 1e39) for a value that does not plainly round to zero
 // or to infinity: the smallest subnormal is about 1.4e-45 (half of it about 7.0e-46) and the
@@ -39,9 +38,37 @@ float signedInfinity(bool negative) {
                   : std::numeric_limits<float>::infinity();
 }
 
+// The short numbers of a data file and of console answers ("1.25", "90") by one float
+// operation on exact operands: a digit string of at most kExactDigits digits is an integer
+// below 2^24, exact as a float, and so is 10^k for k up to kExactPowers (5^10 < 2^24). One
+// IEEE multiplication or division of exact values is rounded once, to nearest with ties to
+// even, which is the nearest float to the decimal value. Returns false for any other value.
+static_assert(FLT_EVAL_METHOD == 0, "float operations must round to float, not wider");
+constexpr std::size_t kExactDigits = 7;
+constexpr std::int64_t kExactPowers = 10;
+constexpr float kExactPowersOfTen[kExactPowers + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+bool convertExactOperands(const DecimalText& text, std::int64_t exponent, float& result) {
+  if (text.stickyNonZero || text.digitCount > kExactDigits || exponent < -kExactPowers ||
+      exponent > kExactPowers) {
+    return false;
+  }
+  std::uint32_t integer = 0;
+  for (std::size_t i = 0; i < text.digitCount; ++i) {
+    integer = integer * 10u + static_cast<std::uint32_t>(text.digits[i] - '0');
+  }
+  const auto mantissa = static_cast<float>(integer); // exact: below 2^24
+  const float magnitude = exponent >= 0
+                              ? mantissa * kExactPowersOfTen[static_cast<std::size_t>(exponent)]
+                              : mantissa / kExactPowersOfTen[static_cast<std::size_t>(-exponent)];
+  result = text.negative ? -magnitude : magnitude;
+  return true;
+}
+
 } // namespace
 
-void appendMantissaDigit(DecimalText& text, char digit) {
+void appendMantissaDigitSlow(DecimalText& text, char digit) {
   if (text.digitCount == 0 && digit == '0') {
     // A leading zero adds no significant digit; after the point it still moves the value
     // one place to the right.
@@ -86,6 +113,11 @@ float convertDecimal(const DecimalText& text) {
   }
   const std::int64_t written = text.exponentNegative ? -text.writtenExponent : text.writtenExponent;
   std::int64_t exponent = saturatedAdd(text.exponent, written);
+
+  float quick = 0.0f;
+  if (convertExactOperands(text, exponent, quick)) {
+    return quick;
+  }
 
   // The digit string handed on: the kept digits, then one '1' standing for a non-zero tail,
   // which places the value strictly between the kept prefix and the next larger one.

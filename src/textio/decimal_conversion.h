@@ -7,6 +7,10 @@
 
 namespace torivect {
 
+// Exponents are held within plus and minus this many powers of ten: beyond them the result is
+// decided by magnitude alone, and every sum stays far from the limits of std::int64_t.
+inline constexpr std::int64_t kDecimalExponentLimit = 1'000'000'000'000'000;
+
 // Significant digits kept; later digits only count as "some non-zero digit was dropped".
 inline constexpr std::size_t kMaxKeptDigits = 800;
 
@@ -17,7 +21,7 @@ inline constexpr std::size_t kMaxKeptDigits = 800;
 // appendExponentDigit, so neither grows with the length of the text.
 struct DecimalText {
   bool negative = false;
-  char digits[kMaxKeptDigits] = {};
+  char digits[kMaxKeptDigits]; // only the first digitCount are set
   std::size_t digitCount = 0;  // kept significant digits
   bool stickyNonZero = false;  // a dropped digit was not zero
   std::int64_t exponent = 0;   // power of ten applied to the kept digit string
@@ -29,7 +33,21 @@ struct DecimalText {
 
 // Feeds one mantissa digit ('0'..'9'); handles leading zeros, the point position and the
 // digits beyond kMaxKeptDigits.
-void appendMantissaDigit(DecimalText& text, char digit);
+// The common case, a significant digit with room to keep it, is inline; the rest (leading
+// zeros, dropped digits, an exponent near its saturation) is appendMantissaDigitSlow.
+void appendMantissaDigitSlow(DecimalText& text, char digit);
+inline void appendMantissaDigit(DecimalText& text, char digit) {
+  if ((text.digitCount != 0 || digit != '0') && text.digitCount < kMaxKeptDigits &&
+      text.exponent > -kDecimalExponentLimit) {
+    text.digits[text.digitCount] = digit;
+    ++text.digitCount;
+    if (text.pointSeen) {
+      text.exponent -= 1;
+    }
+    return;
+  }
+  appendMantissaDigitSlow(text, digit);
+}
 // Marks the decimal point of the mantissa.
 void markDecimalPoint(DecimalText& text);
 // Feeds one digit of the written exponent (saturating).

@@ -1,6 +1,7 @@
 #include "textio/line_source.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <unistd.h>
@@ -15,20 +16,38 @@ constexpr unsigned char kCr = 13;
   fatalIoStop("Reading more data than the record size (RECL)", sourceLocation(source));
 }
 
+// Reads land at an address aligned to kReadAlignment: the kernel copies a block into a
+// misaligned buffer several times slower (a 300 MB line took three times as long with the
+// buffer 16 bytes past a page boundary). The few bytes not yet consumed (at most one, a CR
+// whose follower is unknown) are moved to just before that address, into the head room.
+constexpr std::size_t kReadAlignment = 64;
+constexpr std::size_t kBufferCapacity = kInputBlockSize + 2 * kReadAlignment;
+
+// The offset in the buffer of the first aligned address with at least one byte before it.
+std::size_t alignedReadOffset(const LineSource& source) {
+  auto address = reinterpret_cast<std::uintptr_t>(source.buffer.get());
+  return kReadAlignment - address % kReadAlignment;
+}
+
 // Reads more bytes behind those not yet consumed. Returns false at the end of the input.
 bool refill(LineSource& source) {
   if (source.channelExhausted) {
     return false;
   }
-  if (source.begin > 0) {
-    std::size_t kept = source.end - source.begin;
+  std::size_t kept = source.end - source.begin;
+  std::size_t readOffset = alignedReadOffset(source);
+  std::size_t keptOffset = kept <= readOffset ? readOffset - kept : 0;
+  if (source.begin != keptOffset) {
     if (kept > 0) {
-      std::memmove(source.buffer.get(), source.buffer.get() + source.begin, kept);
+      std::memmove(source.buffer.get() + keptOffset, source.buffer.get() + source.begin, kept);
     }
-    source.begin = 0;
-    source.end = kept;
+    source.begin = keptOffset;
+    source.end = keptOffset + kept;
   }
-  std::size_t room = kInputBlockSize - source.end;
+  std::size_t room = kBufferCapacity - source.end;
+  if (room > kInputBlockSize) {
+    room = kInputBlockSize;
+  }
   if (room == 0) {
     return true; // the caller only ever needs one byte behind the read position
   }
@@ -106,11 +125,37 @@ bool startNextLine(LineSource& source) {
   return true;
 }
 
+// Skips blanks eight at a time over [i, end) while whole words are blanks: a long run of
+// blanks (a stuck key, a padded file) then costs a fraction of a byte-by-byte loop. Returns
+// the position of the first word that is not all blanks, or of the last few bytes.
+std::size_t skipWholeBlankWords(const unsigned char* buf, std::size_t i, std::size_t end) {
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  while (end - i >= 4 * kWord) {
+    std::uint64_t w[4];
+    std::memcpy(w, buf + i, sizeof w);
+    if (((w[0] ^ kEightBlanks) | (w[1] ^ kEightBlanks) | (w[2] ^ kEightBlanks) |
+         (w[3] ^ kEightBlanks)) != 0) {
+      break;
+    }
+    i += 4 * kWord;
+  }
+  while (end - i >= kWord) {
+    std::uint64_t w;
+    std::memcpy(&w, buf + i, sizeof w);
+    if (w != kEightBlanks) {
+      break;
+    }
+    i += kWord;
+  }
+  return i;
+}
+
 } // namespace
 
 void openLineSource(LineSource& source, ByteChannel channel) {
   source.channel = channel;
-  source.buffer.reset(new (std::nothrow) unsigned char[kInputBlockSize]);
+  source.buffer.reset(new (std::nothrow) unsigned char[kBufferCapacity]);
   if (!source.buffer) {
     fatalMemoryStop(sourceLocation(source));
   }
@@ -145,7 +190,7 @@ void beginLine(LineSource& source) {
   }
 }
 
-int peekChar(LineSource& source) {
+int peekCharSlow(LineSource& source) {
   if (!source.inLine) {
     return kEndOfInput;
   }
@@ -165,7 +210,7 @@ int peekChar(LineSource& source) {
   return c;
 }
 
-void advanceChar(LineSource& source) {
+void advanceCharSlow(LineSource& source) {
   int c = peekChar(source);
   if (c >= 0) {
     source.begin += 1;
@@ -221,10 +266,10 @@ void finishLine(LineSource& source) {
   }
 }
 
-void skipLineBlanks(LineSource& source) {
+void skipLineBlanksSlow(LineSource& source) {
   while (source.inLine) {
     const unsigned char* buf = source.buffer.get();
-    std::size_t i = source.begin;
+    std::size_t i = skipWholeBlankWords(buf, source.begin, source.end);
     while (i < source.end) {
       unsigned char c = buf[i];
       if (c == ' ' || c == '\t' || (c == kCr && i + 1 < source.end && buf[i + 1] != kLf)) {

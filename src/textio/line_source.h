@@ -68,19 +68,86 @@ IoLocation sourceLocation(const LineSource& source);
 // no byte is left. Precondition: not inside a line.
 void beginLine(LineSource& source);
 
+// The slow paths of peekChar and advanceChar: the line end, a CR, a refill of the buffer, the
+// length limit. The number reader calls the two for every character, so the common case (an
+// ordinary character already in the buffer) is decided inline.
+int peekCharSlow(LineSource& source);
+void advanceCharSlow(LineSource& source);
+
+// Whether the character at the read position is an ordinary character of the line that can be
+// taken without looking further: in the buffer, not LF or CR, within the length limit.
+inline bool plainCharAtReadPosition(const LineSource& source) {
+  if (!source.inLine || source.begin >= source.end || source.lineLength >= kMaxLineLength) {
+    return false;
+  }
+  unsigned char c = source.buffer[source.begin];
+  return c != 10 && c != 13;
+}
+
 // The character at the read position: 0..255, kEndOfLine or kEndOfInput. Not consumed.
-int peekChar(LineSource& source);
+inline int peekChar(LineSource& source) {
+  if (plainCharAtReadPosition(source)) {
+    return source.buffer[source.begin];
+  }
+  return peekCharSlow(source);
+}
 // Consumes the character at the read position. Consuming kEndOfLine moves to the next line
 // when there is one (later peeks then yield its characters, or kEndOfLine for an empty line);
 // when there is none the source yields kEndOfInput from then on. Consuming kEndOfInput does
 // nothing.
-void advanceChar(LineSource& source);
+inline void advanceChar(LineSource& source) {
+  if (plainCharAtReadPosition(source)) {
+    source.begin += 1;
+    source.lineLength += 1;
+    return;
+  }
+  advanceCharSlow(source);
+}
+// Direct access for a reader that scans ahead in the buffer: the bytes at the read position
+// that are already in the buffer and lie within the length limit (they may hold the line end
+// and further lines; none of them is consumed), and consuming count of them, which must all be
+// ordinary characters of the current line (no LF, no CR).
+inline const unsigned char* bufferedBytes(const LineSource& source) {
+  return source.buffer.get() + source.begin;
+}
+inline std::size_t bufferedLineBytes(const LineSource& source) {
+  if (!source.inLine) {
+    return 0;
+  }
+  std::size_t inBuffer = source.end - source.begin;
+  auto withinLimit = static_cast<std::size_t>(kMaxLineLength - source.lineLength);
+  return inBuffer < withinLimit ? inBuffer : withinLimit;
+}
+inline void consumePlainChars(LineSource& source, std::size_t count) {
+  source.begin += count;
+  source.lineLength += static_cast<std::int64_t>(count);
+}
+
 // Discards the rest of the current line, up to and including its end. The next beginLine
 // starts on the following line.
 void finishLine(LineSource& source);
 
 // Skips blanks, tabs and CRs of the current line quickly; stops at any other character or at
-// the line's end (does not cross it).
-void skipLineBlanks(LineSource& source);
+// the line's end (does not cross it). The two common cases are decided inline: a character
+// that is plainly no blank (the start of a number), and a single blank or tab between two
+// numbers.
+void skipLineBlanksSlow(LineSource& source);
+inline void skipLineBlanks(LineSource& source) {
+  if (plainCharAtReadPosition(source)) {
+    unsigned char c = source.buffer[source.begin];
+    if (c != ' ' && c != '\t') {
+      return;
+    }
+    if (source.begin + 1 < source.end) {
+      unsigned char next = source.buffer[source.begin + 1];
+      if (next != ' ' && next != '\t' && next != 10 && next != 13) {
+        source.begin += 1;
+        source.lineLength += 1;
+        return;
+      }
+    }
+  }
+  skipLineBlanksSlow(source);
+}
 
 } // namespace torivect

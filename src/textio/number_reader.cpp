@@ -384,9 +384,47 @@ RealState realExceptional(NumberReadState& state, RealLexer& lexer) {
   return RealState::Done;
 }
 
+// The common real value, an unsigned plain decimal ("1.25", "90", ".5"), read straight from
+// the source's buffer: the same digits and point go into the DecimalText as through the state
+// table (Start or Digits, then Mantissa after the point), and the value ends at the same
+// terminators. Anything else (a sign, an exponent, a '*', a letter, a second point) or a value
+// that reaches the end of the buffered bytes is left untouched for the state table: returns
+// false without consuming anything.
+bool readPlainDecimal(NumberReadState& state, float& value) {
+  const unsigned char* bytes = bufferedBytes(state.source);
+  const std::size_t available = bufferedLineBytes(state.source);
+  DecimalText text;
+  std::size_t i = 0;
+  for (; i < available; ++i) {
+    const int c = bytes[i];
+    if (isDigit(c)) {
+      appendMantissaDigit(text, static_cast<char>(c));
+    } else if (c == '.' && !text.pointSeen) {
+      markDecimalPoint(text);
+    } else {
+      break;
+    }
+  }
+  if (i == 0 || i == available) {
+    return false;
+  }
+  // The terminator: white space (a CR too, whether or not an LF follows it, and the LF that
+  // ends the line), a comma or a slash. It lies within the length limit, so it is read as is.
+  const int next = bytes[i];
+  if (next != ' ' && next != '\t' && next != '\r' && next != '\n' && next != ',' && next != '/') {
+    return false;
+  }
+  consumePlainChars(state.source, i);
+  value = convertDecimal(text);
+  return true;
+}
+
 // Reads one real value that begins at a character other than a comma, a slash or the end
 // of the input. Stores it in value unless it is null.
 ValueRead readRealValue(NumberReadState& state, float& value) {
+  if (readPlainDecimal(state, value)) {
+    return ValueRead{ValueKind::Number, 1};
+  }
   RealLexer lexer;
   lexer.result.kind = ValueKind::Number;
   while (lexer.state != RealState::Done) {
