@@ -59,8 +59,10 @@ protected:
 
   Outcome classify(const ProgramResult& r) const {
     if (r.exitStatus == 127 && r.out.empty() &&
-        r.err.find("error while loading shared libraries") != std::string::npos) {
-      return Outcome::NotStarted; // the loader gave up before the program began
+        r.err.find("No call trace is available") == std::string::npos) {
+      // The dynamic loader gave up before the program began ("error while loading shared
+      // libraries", "out of memory"); the program itself never ends with status 127.
+      return Outcome::NotStarted;
     }
     std::vector<std::string> lines = errorLines(r);
     if (r.exitStatus == 1 && lines.size() == 4 && lines[0].rfind("At ", 0) == 0 &&

@@ -76,10 +76,11 @@ protected:
     }
     dir_ = makeTempDirectory();
     tmux_ = "env -u TMUX tmux -f /dev/null -S '" + dir_ + "/socket' ";
-    // One pane of 100 x 60 running the program; it stays on the screen after the program
-    // ends, so that its exit status can be read.
-    Shell started = shell(tmux_ + "new-session -d -s run -x 100 -y 60 '" TORIVECT_EXECUTABLE
-                                  "' \\; set-option -t run remain-on-exit on");
+    // One pane of 100 x 60 running the program, whose shell records the exit status; the
+    // pane stays after the program ends, so that the last screen can be read.
+    Shell started =
+        shell(tmux_ + "new-session -d -s run -x 100 -y 60 '" TORIVECT_EXECUTABLE "; echo $? >" +
+              dir_ + "/status' \\; set-option -t run remain-on-exit on");
     ASSERT_EQ(started.status, 0) << started.out;
   }
   void TearDown() override {
@@ -112,9 +113,8 @@ protected:
     ASSERT_EQ(typed.status, 0) << typed.out;
   }
 
-  std::string paneState() {
-    return shell(tmux_ + "display-message -p -t run '#{pane_dead} #{pane_dead_status}'").out;
-  }
+  // The exit status once the program has ended (empty until then).
+  std::string exitStatus() { return readFile(dir_ + "/status"); }
 
   std::string dir_;
   std::string tmux_;
@@ -142,10 +142,12 @@ TEST_F(Terminal, EveryPromptIsOnTheScreenBeforeTheAnswer) {
   type("3");
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (paneState().rfind("1 ", 0) != 0 && std::chrono::steady_clock::now() < deadline) {
+  std::string status = exitStatus();
+  while (status.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    status = exitStatus();
   }
-  EXPECT_EQ(paneState(), "1 0\n") << "the program ends with exit status 0";
+  EXPECT_EQ(status, "0\n") << "the program ends with exit status 0";
   EXPECT_NE(screen().find(" TORIVECT collapsed to DOS"), std::string::npos) << screen();
 }
 
