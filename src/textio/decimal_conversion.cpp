@@ -39,34 +39,32 @@ float signedInfinity(bool negative) {
 }
 
 // The short numbers of a data file and of console answers ("1.25", "90") by one float
-// operation on exact operands: a digit string of at most kExactDigits digits is an integer
-// below 2^24, exact as a float, and so is 10^k for k up to kExactPowers (5^10 < 2^24). One
-// IEEE multiplication or division of exact values is rounded once, to nearest with ties to
-// even, which is the nearest float to the decimal value. Returns false for any other value.
-static_assert(FLT_EVAL_METHOD == 0, "float operations must round to float, not wider");
-constexpr std::size_t kExactDigits = 7;
-constexpr std::int64_t kExactPowers = 10;
-constexpr float kExactPowersOfTen[kExactPowers + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-
+// operation on exact operands (scaleExactInteger). Returns false for any other value.
 bool convertExactOperands(const DecimalText& text, std::int64_t exponent, float& result) {
-  if (text.stickyNonZero || text.digitCount > kExactDigits || exponent < -kExactPowers ||
-      exponent > kExactPowers) {
+  if (text.stickyNonZero || text.digitCount > kExactIntegerDigits || exponent < -kExactPowerOfTen ||
+      exponent > kExactPowerOfTen) {
     return false;
   }
   std::uint32_t integer = 0;
   for (std::size_t i = 0; i < text.digitCount; ++i) {
     integer = integer * 10u + static_cast<std::uint32_t>(text.digits[i] - '0');
   }
-  const auto mantissa = static_cast<float>(integer); // exact: below 2^24
-  const float magnitude = exponent >= 0
-                              ? mantissa * kExactPowersOfTen[static_cast<std::size_t>(exponent)]
-                              : mantissa / kExactPowersOfTen[static_cast<std::size_t>(-exponent)];
+  const float magnitude = scaleExactInteger(integer, exponent);
   result = text.negative ? -magnitude : magnitude;
   return true;
 }
 
 } // namespace
+
+static_assert(FLT_EVAL_METHOD == 0, "float operations must round to float, not wider");
+
+float scaleExactInteger(std::uint32_t integer, std::int64_t exponent) {
+  static constexpr float kPowersOfTen[kExactPowerOfTen + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                               1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const auto mantissa = static_cast<float>(integer); // exact: below 2^24
+  return exponent >= 0 ? mantissa * kPowersOfTen[static_cast<std::size_t>(exponent)]
+                       : mantissa / kPowersOfTen[static_cast<std::size_t>(-exponent)];
+}
 
 void appendMantissaDigitSlow(DecimalText& text, char digit) {
   if (text.digitCount == 0 && digit == '0') {

@@ -53,6 +53,16 @@ void markDecimalPoint(DecimalText& text);
 // Feeds one digit of the written exponent (saturating).
 void appendExponentDigit(DecimalText& text, char digit);
 
+// Short values convert exactly in one float operation: an integer of at most
+// kExactIntegerDigits digits is below 2^24 and so exact as a float, and so is 10^k for k up to
+// kExactPowerOfTen (5^10 < 2^24). scaleExactInteger gives the nearest float to
+// integer * 10^exponent for such operands (integer below 10^kExactIntegerDigits, exponent
+// within plus and minus kExactPowerOfTen): one IEEE multiplication or division of exact
+// values, rounded once to nearest with ties to even.
+inline constexpr std::size_t kExactIntegerDigits = 7;
+inline constexpr std::int64_t kExactPowerOfTen = 10;
+float scaleExactInteger(std::uint32_t integer, std::int64_t exponent);
+
 // The nearest float to the exact value, ties to even; overflow to an infinity and underflow
 // to a zero of the value's sign; subnormals by gradual underflow. No digits: a zero with the
 // sign.

@@ -385,22 +385,32 @@ RealState realExceptional(NumberReadState& state, RealLexer& lexer) {
 }
 
 // The common real value, an unsigned plain decimal ("1.25", "90", ".5"), read straight from
-// the source's buffer: the same digits and point go into the DecimalText as through the state
-// table (Start or Digits, then Mantissa after the point), and the value ends at the same
-// terminators. Anything else (a sign, an exponent, a '*', a letter, a second point) or a value
-// that reaches the end of the buffered bytes is left untouched for the state table: returns
-// false without consuming anything.
+// the source's buffer. It is the value that the state table reads through Start or Digits and
+// Mantissa, and it ends at the same terminators; a short one (at most kExactIntegerDigits
+// significant digits, at most kExactPowerOfTen after the point) is converted on the spot
+// exactly as convertDecimal converts it, a longer one through the same DecimalText that the
+// state table fills. Anything else (a sign, an exponent, a '*', a letter, a second point) or
+// a value that reaches the end of the buffered bytes is left to the state table: returns false
+// without consuming anything.
 bool readPlainDecimal(NumberReadState& state, float& value) {
   const unsigned char* bytes = bufferedBytes(state.source);
   const std::size_t available = bufferedLineBytes(state.source);
-  DecimalText text;
+  constexpr std::size_t kNoPoint = static_cast<std::size_t>(-1);
+  std::size_t point = kNoPoint;
+  std::size_t significant = 0; // digits from the first that is not a leading zero
+  std::uint32_t integer = 0;   // the first kExactIntegerDigits of them
   std::size_t i = 0;
   for (; i < available; ++i) {
     const int c = bytes[i];
     if (isDigit(c)) {
-      appendMantissaDigit(text, static_cast<char>(c));
-    } else if (c == '.' && !text.pointSeen) {
-      markDecimalPoint(text);
+      if (significant != 0 || c != '0') {
+        ++significant;
+        if (significant <= kExactIntegerDigits) {
+          integer = integer * 10u + static_cast<std::uint32_t>(c - '0');
+        }
+      }
+    } else if (c == '.' && point == kNoPoint) {
+      point = i;
     } else {
       break;
     }
@@ -414,8 +424,22 @@ bool readPlainDecimal(NumberReadState& state, float& value) {
   if (next != ' ' && next != '\t' && next != '\r' && next != '\n' && next != ',' && next != '/') {
     return false;
   }
+  const std::size_t fractionDigits = point == kNoPoint ? 0 : i - point - 1;
+  if (significant <= kExactIntegerDigits &&
+      fractionDigits <= static_cast<std::size_t>(kExactPowerOfTen)) {
+    value = scaleExactInteger(integer, -static_cast<std::int64_t>(fractionDigits));
+  } else {
+    DecimalText text;
+    for (std::size_t k = 0; k < i; ++k) {
+      if (k == point) {
+        markDecimalPoint(text);
+      } else {
+        appendMantissaDigit(text, static_cast<char>(bytes[k]));
+      }
+    }
+    value = convertDecimal(text);
+  }
   consumePlainChars(state.source, i);
-  value = convertDecimal(text);
   return true;
 }
 
