@@ -14,17 +14,23 @@
 // the exit screen last on standard output; a stop is exit status 2 (1 for memory) with a
 // well-formed report on channel 5 or 13; the console output is printable ASCII in CR LF
 // lines; "ro" is unchanged and "dir" still a directory; no file descriptor is left open.
+// Every 8th input is run a second time, in a new scratch directory: console output, report,
+// exit status and the files left behind must be the same (nothing carries over from one run
+// to the next).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "menu/main_menu.h"
@@ -107,7 +113,33 @@ struct ScratchDirectory {
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 };
 
-void runOnce(const std::uint8_t* data, std::size_t size) {
+// The names and contents of the entries of the working directory, sorted by name.
+std::string directorySnapshot() {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(".")) {
+    while (const dirent* entry = ::readdir(dir)) {
+      names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  std::string snapshot;
+  for (const std::string& name : names) {
+    struct stat st {};
+    ::lstat(name.c_str(), &st);
+    snapshot += name + (S_ISDIR(st.st_mode) ? "/" : "=" + readWholeFile(name.c_str())) + '\0';
+  }
+  return snapshot;
+}
+
+// What one run leaves: its console output, its end and the files of its directory.
+struct RunRecord {
+  Capture capture;
+  StepEnd end;
+  std::string files;
+};
+
+RunRecord runOnce(const std::uint8_t* data, std::size_t size) {
   std::string_view all(reinterpret_cast<const char*>(data), size);
   std::size_t nul = all.find('\0');
   std::string_view input = all.substr(0, nul);
@@ -121,8 +153,9 @@ void runOnce(const std::uint8_t* data, std::size_t size) {
   require(::mkdir("dir", 0755) == 0, "mkdir");
   const int freeBefore = lowestFreeDescriptor();
 
-  Capture capture;
-  StepEnd end;
+  RunRecord record;
+  Capture& capture = record.capture;
+  StepEnd& end = record.end;
   {
     MemoryConsole io(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), capture);
     end = runGuarded([] { return runProgram(); });
@@ -149,6 +182,14 @@ void runOnce(const std::uint8_t* data, std::size_t size) {
   struct stat dir {};
   require(::stat("dir", &dir) == 0 && S_ISDIR(dir.st_mode), "the directory is gone");
   require(lowestFreeDescriptor() == freeBefore, "a file descriptor was left open");
+  record.files = directorySnapshot();
+  return record;
+}
+
+bool sameRun(const RunRecord& a, const RunRecord& b) {
+  return a.capture.out == b.capture.out && a.capture.err == b.capture.err &&
+         a.end.stopped == b.end.stopped && a.end.exitStatus == b.end.exitStatus &&
+         a.files == b.files;
 }
 
 } // namespace
@@ -166,6 +207,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  torivect::fuzzing::runOnce(data, size);
+  using namespace torivect::fuzzing;
+  static unsigned long count = 0;
+  RunRecord first = runOnce(data, size);
+  if (++count % 8 == 0) {
+    RunRecord second = runOnce(data, size);
+    require(sameRun(first, second), "a second run of the same input differs",
+            first.capture.err + "----\n" + second.capture.err);
+  }
   return 0;
 }
