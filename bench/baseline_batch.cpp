@@ -52,9 +52,11 @@ int main(int argc, char** argv) {
   if (out == nullptr) {
     return 2;
   }
-  // One fwrite of all records; the stream's buffer is set to their size so that it is also
-  // one write call.
-  std::setvbuf(out, nullptr, _IOFBF, records.size() + 1);
+  // One fwrite of all records. The stream gets a buffer that holds them all, so that they
+  // also reach the system in one write call (with its default buffer the C library splits
+  // them into a block-sized write and the rest).
+  std::vector<char> streamBuffer(records.size() + 1);
+  std::setvbuf(out, streamBuffer.data(), _IOFBF, streamBuffer.size());
   if (std::fwrite(records.data(), 1, records.size(), out) != records.size()) {
     return 2;
   }
