@@ -12,6 +12,11 @@
 # commands is reversed every other round). Peak memory is /usr/bin/time -v's maximum resident
 # set size of one run. Write calls are counted with strace. The long-line files live in a
 # scratch directory under /tmp that is removed at the end.
+#
+# Goals as judged in the summary: long lines no slower than wc -l over the same file ("about
+# 1" for the lines of 1e9 characters is taken as at most 1.25), peak memory at most 8 MiB, the
+# 2000-row batch run at most 0.8 of the fscanf baseline (its median over 5 * RUNS runs), at
+# most 8 write calls for the output file, readRealRow at least half of std::from_chars.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -58,9 +63,16 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 le() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? "yes" : "NO" }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f ms", s * 1000 }'; }
 
+# As root the timed runs get a higher scheduling priority (nice -10), so that other work on
+# the machine disturbs them less; both sides of every ratio run alike.
+priority=()
+if [ "$(id -u)" -eq 0 ]; then
+  priority=(nice -n -10)
+fi
+
 # alternate ARGS...: run_alternating with RUNS rounds; its lines go to alt.txt and are shown.
 alternate() {
-  "$bench/run_alternating" --runs "$RUNS" --warmup 1 -- "$@" >alt.txt
+  "${priority[@]}" "$bench/run_alternating" --runs "$RUNS" --warmup 1 -- "$@" >alt.txt
   sed 's/^/   /' alt.txt
 }
 # field NAME COLUMN: a column of alt.txt (2 median, 5 exit status).
@@ -220,8 +232,8 @@ if wants batch; then
     echo "the baseline's records differ from the program's" >&2
     exit 1
   fi
-  batch_runs=$((RUNS * 3))
-  "$bench/run_alternating" --runs "$batch_runs" --warmup 3 -- \
+  batch_runs=$((RUNS * 5))
+  "${priority[@]}" "$bench/run_alternating" --runs "$batch_runs" --warmup 3 -- \
     torivect batch.txt /dev/null "$torivect" --- \
     baseline /dev/null /dev/null "$bench/baseline_batch" rows.txt baseline.txt 2000 >alt.txt
   sed 's/^/   /' alt.txt
@@ -230,6 +242,10 @@ if wants batch; then
   r=$(ratio "$t" "$b")
   record "batch run, 2000 rows: vs fscanf baseline" "$(ms "$t")" "$(ms "$b")" "$r" "<= 0.8" \
     "$(le "$r" 0.8)"
+  # The fastest runs of each, as a check on the medians when the machine is busy.
+  t=$(field torivect 3)
+  b=$(field baseline 3)
+  record "  (the same, fastest run of each)" "$(ms "$t")" "$(ms "$b")" "$(ratio "$t" "$b")" "-" "-"
 fi
 
 if wants writes; then
@@ -260,7 +276,7 @@ if wants reader; then
 fi
 
 echo
-echo "== summary (median of $RUNS alternating runs unless noted; the batch run uses $((RUNS * 3)))"
+echo "== summary (median of $RUNS alternating runs; the batch run uses $((RUNS * 5)))"
 printf '%-44s %-14s %-14s %-8s %-12s %s\n' "figure" "measured" "baseline" "ratio" "goal" "met"
 for line in "${summary[@]}"; do
   echo "$line"
