@@ -9,9 +9,11 @@
 
 // Free-form numbers: one read operation fills its targets in order from a line source.
 //
-// The characters are streamed straight from the source: the only look-ahead is the source's
-// own next character (peekChar), and the value text is a bounded DecimalText, so neither a
-// long run of blanks nor a very long number costs memory beyond the source's block buffer.
+// The characters are streamed straight from the source: the state tables look ahead only at
+// the source's own next character (peekChar; readPlainDecimal scans a plain decimal within the
+// bytes already buffered before it consumes any), and the value text is a bounded
+// DecimalText, so neither a long run of blanks nor a very long number costs memory beyond the
+// source's block buffer.
 //
 // Choices made where the character tables say nothing:
 // - Integer overflow is judged once the value has ended, at its terminator. A malformed
