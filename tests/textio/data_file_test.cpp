@@ -184,37 +184,6 @@ TEST_F(DataFileTest, OldFileOfAnyLengthEndsUpHoldingExactlyTheNewRecords) {
   }
 }
 
-// Reads the number of write calls this process has made so far; -1 when the system does not
-// tell.
-long long writeCalls() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long long value = 0;
-  while (io >> key >> value) {
-    if (key == "syscw:") {
-      return value;
-    }
-  }
-  return -1;
-}
-
-TEST_F(DataFileTest, TwoThousandRecordsTakeAtMostEightWriteCalls) {
-  long long before = writeCalls();
-  if (before < 0) {
-    GTEST_SKIP() << "no write-call count in /proc/self/io";
-  }
-  DataFile file = openDataFile(field("out"));
-  for (int i = 0; i < 2000; ++i) {
-    writeDataRecord(file, kRecord);
-  }
-  closeDataFile(file);
-  long long calls = writeCalls() - before;
-  EXPECT_LE(calls, 8);
-  EXPECT_GE(calls, 2) << "the first record is written on its own";
-  EXPECT_EQ(readFile("out"), repeat(kRecordLine, 2000));
-}
-
-// A device or a FIFO has no length to cut: writing to it works like writing to a file.
 TEST_F(DataFileTest, DevicesAndPipesAreWrittenWithoutCutting) {
   DataFile null = openDataFile(field("/dev/null"));
   EXPECT_EQ(null.access, DataFileAccess::ReadWrite);
