@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "textio/console.h"
 #include "textio/fatal_stop.h"
 
 namespace torivect {
@@ -44,25 +45,9 @@ int openDescriptor(const std::string& name, int flags) {
 // Hands the buffered bytes to the system. On a refusal the bytes not taken are dropped (the
 // system will not take them later either) and errno is kept for the report.
 bool flushHandle(DataFileHandle& handle) {
-  const char* p = handle.buffer.get();
-  std::size_t left = handle.buffered;
+  std::string_view bytes(handle.buffer.get(), handle.buffered);
   handle.buffered = 0;
-  while (left > 0) {
-    ssize_t put = ::write(handle.fd, p, left);
-    if (put < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    if (put == 0) {
-      errno = EIO;
-      return false;
-    }
-    p += put;
-    left -= static_cast<std::size_t>(put);
-  }
-  return true;
+  return writeAll(OutputChannel{handle.fd, nullptr}, bytes);
 }
 
 // The fatal stop's closer: writes out and releases quietly.
