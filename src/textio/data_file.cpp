@@ -78,7 +78,7 @@ std::string recordDetail(const DataFile& file) {
 void appendBytes(DataFile& file, std::string_view bytes) {
   DataFileHandle& handle = *file.handle;
   if (!handle.buffer) {
-    handle.buffer.reset(new (std::nothrow) char[kOutputBufferSize]);
+    handle.buffer.reset(static_cast<char*>(std::malloc(kOutputBufferSize)));
     if (!handle.buffer) {
       fatalMemoryStop(fileLocation(file, "writeDataRecord", {}));
     }

@@ -35,7 +35,7 @@ enum class DataFileAccess { ReadWrite, ReadOnly };
 struct DataFileHandle {
   int fd = -1;
   bool regularFile = false; // only a regular file has a length that can be cut
-  std::unique_ptr<char[]> buffer;
+  std::unique_ptr<char[], FreeBlock> buffer; // from malloc: see FreeBlock
   std::size_t buffered = 0;
 
   DataFileHandle() = default;

@@ -155,7 +155,7 @@ std::size_t skipWholeBlankWords(const unsigned char* buf, std::size_t i, std::si
 
 void openLineSource(LineSource& source, ByteChannel channel) {
   source.channel = channel;
-  source.buffer.reset(new (std::nothrow) unsigned char[kBufferCapacity]);
+  source.buffer.reset(static_cast<unsigned char*>(std::malloc(kBufferCapacity)));
   if (!source.buffer) {
     fatalMemoryStop(sourceLocation(source));
   }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,13 @@ inline constexpr std::size_t kInputBlockSize = 256 * 1024;
 // What the character stream yields besides bytes 0..255.
 inline constexpr int kEndOfLine = -1;  // after the last character of a line ended by LF
 inline constexpr int kEndOfInput = -2; // after a line ended by the end of the input, or no line
+
+// Block buffers come from malloc, not from operator new: a failed operator new goes to the
+// process's new-handler, which cannot name the source, while a null from malloc lets the
+// owner report the failure with its own location.
+struct FreeBlock {
+  void operator()(void* block) const noexcept { std::free(block); }
+};
 
 // Where the bytes come from: a file descriptor, or (tests, fuzzing) a block of memory.
 struct ByteChannel {
@@ -45,7 +53,7 @@ struct LineSource {
   std::string detail;
 
   // Block buffer: bytes [begin, end) are read from the channel and not yet consumed.
-  std::unique_ptr<unsigned char[]> buffer;
+  std::unique_ptr<unsigned char[], FreeBlock> buffer;
   std::size_t begin = 0;
   std::size_t end = 0;
   bool channelExhausted = false; // the channel reported the end of the input
