@@ -23,7 +23,9 @@ void attachConsole(ByteChannel input, OutputChannel output, OutputChannel error)
   openLineSource(c.input, input);
 }
 
-void detachConsole() { closeLineSource(console().input); }
+void detachConsole() {
+  closeLineSource(console().input);
+}
 
 void nameConsoleRead(std::string_view operation) {
   Console& c = console();

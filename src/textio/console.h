@@ -17,7 +17,7 @@ struct OutputChannel {
 };
 
 struct Console {
-  LineSource input; // channel 5
+  LineSource input;     // channel 5
   OutputChannel output; // channel 6
   OutputChannel error;  // the report of a fatal stop
   // The latest text line written that was not blank: the prompt an answer serves, named in

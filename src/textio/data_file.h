@@ -34,7 +34,7 @@ enum class DataFileAccess { ReadWrite, ReadOnly };
 // stays put when the DataFile is moved.
 struct DataFileHandle {
   int fd = -1;
-  bool regularFile = false; // only a regular file has a length that can be cut
+  bool regularFile = false;                  // only a regular file has a length that can be cut
   std::unique_ptr<char[], FreeBlock> buffer; // from malloc: see FreeBlock
   std::size_t buffered = 0;
 

@@ -119,7 +119,9 @@ void fatalMemoryStop(const IoLocation& where) {
   endProcess(1);
 }
 
-void registerOpenFile(void* file, OpenFileCloser closer) { openFile = {file, closer}; }
+void registerOpenFile(void* file, OpenFileCloser closer) {
+  openFile = {file, closer};
+}
 
 void unregisterOpenFile(void* file) {
   if (openFile.file == file) {

@@ -15,15 +15,17 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 struct ResultPiece {
   enum class Kind { Text, Fixed, Integer };
   Kind kind = Kind::Text;
-  std::string_view text;       // Kind::Text
-  float fixedValue = 0.0f;     // Kind::Fixed, shown as F6.2
+  std::string_view text;         // Kind::Text
+  float fixedValue = 0.0f;       // Kind::Fixed, shown as F6.2
   std::int32_t integerValue = 0; // Kind::Integer, shown as I3
 };
 
 inline ResultPiece textPiece(std::string_view text) {
   return {ResultPiece::Kind::Text, text, 0.0f, 0};
 }
-inline ResultPiece fixedPiece(float value) { return {ResultPiece::Kind::Fixed, {}, value, 0}; }
+inline ResultPiece fixedPiece(float value) {
+  return {ResultPiece::Kind::Fixed, {}, value, 0};
+}
 inline ResultPiece integerPiece(std::int32_t value) {
   return {ResultPiece::Kind::Integer, {}, 0.0f, value};
 }

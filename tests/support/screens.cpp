@@ -30,7 +30,9 @@ std::string menuScreen() {
          blanks(6);
 }
 
-std::string afterMenuAnswer() { return blanks(25); }
+std::string afterMenuAnswer() {
+  return blanks(25);
+}
 
 std::string helpScreen() {
   const std::string rule(51, '-');
@@ -56,7 +58,9 @@ std::string followUpPrompt() {
   return blanks(1) + line("      again (1), menu (2), or exit (3)");
 }
 
-std::string inputNotCorrect() { return blanks(1) + line("input not correct"); }
+std::string inputNotCorrect() {
+  return blanks(1) + line("input not correct");
+}
 
 std::string errorLine(std::string_view problem) {
   return "TORIVECT run-time error: " + std::string(problem);

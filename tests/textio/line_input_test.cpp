@@ -11,9 +11,9 @@ namespace {
 
 struct MemoryConsole {
   explicit MemoryConsole(const std::string& bytes) : input(bytes) {
-    attachConsole(ByteChannel{-1, reinterpret_cast<const unsigned char*>(input.data()),
-                              input.size(), 0},
-                  OutputChannel{-1, &out}, OutputChannel{-1, &err});
+    attachConsole(
+        ByteChannel{-1, reinterpret_cast<const unsigned char*>(input.data()), input.size(), 0},
+        OutputChannel{-1, &out}, OutputChannel{-1, &err});
   }
   ~MemoryConsole() { detachConsole(); }
   std::string input;
@@ -27,9 +27,9 @@ TEST(ReadChoice, FirstCharacterOfTheLine) {
     char choice;
   };
   const Row rows[] = {
-      {"1\n", '1'},   {"12\n", '1'},   {"\n", ' '},    {" 1\n", ' '}, {"\t1\n", '\t'},
-      {"H\n", 'H'},   {"1\r\n", '1'},  {"\r\n", ' '},  {"\r\r\n", '\r'}, {"2", '2'},
-      {"\rx\n", '\r'}, {std::string("\0z\n", 3), '\0'},
+      {"1\n", '1'},     {"12\n", '1'}, {"\n", ' '},     {" 1\n", ' '},
+      {"\t1\n", '\t'},  {"H\n", 'H'},  {"1\r\n", '1'},  {"\r\n", ' '},
+      {"\r\r\n", '\r'}, {"2", '2'},    {"\rx\n", '\r'}, {std::string("\0z\n", 3), '\0'},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.line));

@@ -12,7 +12,9 @@
 namespace torivect {
 namespace {
 
-float fromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+float fromBits(std::uint32_t bits) {
+  return std::bit_cast<float>(bits);
+}
 
 TEST(FormatFixed, FieldTable) {
   const float inf = std::numeric_limits<float>::infinity();
@@ -58,8 +60,8 @@ TEST(FormatFixed, FieldTable) {
       {-2.5f, " -2.50"},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(::testing::Message() << "value bits 0x" << std::hex
-                                      << std::bit_cast<std::uint32_t>(row.value));
+    SCOPED_TRACE(::testing::Message()
+                 << "value bits 0x" << std::hex << std::bit_cast<std::uint32_t>(row.value));
     std::string field = formatFixed(row.value);
     EXPECT_EQ(field.size(), 6u);
     EXPECT_EQ(field, row.field);
@@ -73,14 +75,11 @@ TEST(FormatInteger, FieldTable) {
     const char* i6;
   };
   const Row rows[] = {
-      {5, "  5", "     5"},        {90, " 90", "    90"},
-      {180, "180", "   180"},      {0, "  0", "     0"},
-      {-45, "-45", "   -45"},      {1000, "***", "  1000"},
-      {-100, "***", "  -100"},     {-99, "-99", "   -99"},
-      {999, "999", "   999"},      {999999, "***", "999999"},
-      {-99999, "***", "-99999"},   {1000000, "***", "******"},
-      {-100000, "***", "******"},  {2147483647, "***", "******"},
-      {-2147483647 - 1, "***", "******"},
+      {5, "  5", "     5"},       {90, " 90", "    90"},         {180, "180", "   180"},
+      {0, "  0", "     0"},       {-45, "-45", "   -45"},        {1000, "***", "  1000"},
+      {-100, "***", "  -100"},    {-99, "-99", "   -99"},        {999, "999", "   999"},
+      {999999, "***", "999999"},  {-99999, "***", "-99999"},     {1000000, "***", "******"},
+      {-100000, "***", "******"}, {2147483647, "***", "******"}, {-2147483647 - 1, "***", "******"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.value);
