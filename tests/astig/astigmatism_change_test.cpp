@@ -9,17 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/float_bits.h"
+
 #include "astig/double_angle.h"
 
 namespace torivect {
 namespace {
 
-std::uint32_t bits(float value) {
-  return std::bit_cast<std::uint32_t>(value);
-}
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using testing::bits;
+using testing::kInf;
+using testing::kNaN;
 
 // The magnitude as a two-decimal field shows it: the exact value times 100, rounded to the
 // nearest integer (ties to even), with the sign bit's minus sign.
@@ -71,7 +70,7 @@ TEST(AstigmatismChange, ConsoleResults) {
       {-1, 45, 1, 45, "-2.00", 135, kNaN, kNaN},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message()
+    SCOPED_TRACE(::testing::Message()
                  << row.m0 << ", " << row.a0 << " to " << row.m1 << ", " << row.a1);
     float m0 = row.m0;
     float a0 = row.a0;
@@ -152,7 +151,7 @@ TEST(BatchAstigmatismChange, RowResults) {
       {1, 0, 1, 0, "-0.00", 90, -0.0f, 90.0f},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.m0 << " " << row.a0 << " " << row.m1 << " " << row.a1);
+    SCOPED_TRACE(::testing::Message() << row.m0 << " " << row.a0 << " " << row.m1 << " " << row.a1);
     float m0 = row.m0;
     float a0 = row.a0;
     float m1 = row.m1;

@@ -7,15 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/float_bits.h"
+
 namespace torivect {
 namespace {
 
-std::uint32_t bits(float value) {
-  return std::bit_cast<std::uint32_t>(value);
-}
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using testing::bits;
+using testing::kInf;
+using testing::kNaN;
 
 float radians(float degrees) {
   toRadians(degrees);
@@ -173,7 +172,7 @@ TEST(ResolveAxis, PlusCylinderAxisInDegrees) {
       {1.25f, 0.5f, 0x1.5cd2a6p+3f},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << "x " << row.x << " y " << row.y);
+    SCOPED_TRACE(::testing::Message() << "x " << row.x << " y " << row.y);
     float slot = 1.0f; // overwritten whenever the vector is not zero
     resolveAxis({row.x, row.y}, slot);
     EXPECT_EQ(bits(slot), bits(row.expected));
@@ -189,7 +188,7 @@ TEST(ResolveAxis, ZeroVectorOrNaNXOnlyConvertsTheEarlierSlot) {
   const DoubleAngleVector vectors[] = {
       {0.0f, 0.0f}, {-0.0f, 0.0f}, {kNaN, 1.0f}, {kNaN, -1.0f}, {kNaN, kNaN}};
   for (const DoubleAngleVector& v : vectors) {
-    SCOPED_TRACE(testing::Message() << "x " << v.x << " y " << v.y);
+    SCOPED_TRACE(::testing::Message() << "x " << v.x << " y " << v.y);
     float slot = earlier;
     resolveAxis(v, slot);
     EXPECT_EQ(bits(slot), bits(converted));

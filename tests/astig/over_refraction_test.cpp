@@ -7,17 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/float_bits.h"
+
 #include "astig/double_angle.h"
 
 namespace torivect {
 namespace {
 
-std::uint32_t bits(float value) {
-  return std::bit_cast<std::uint32_t>(value);
-}
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using testing::bits;
+using testing::kInf;
+using testing::kNaN;
 constexpr std::int32_t kNoAstigmatism = 0;
 
 // The dialogue transposes a lens with a negative cylinder right after its entry.
@@ -63,7 +62,7 @@ TEST(AddSpherocylinders, ResultsAsTheFieldsShowThem) {
       {1, 0, 0, 0.5f, 0, 0, 1.50f, 0, 0, kNaN},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.s1 << ", " << row.c1 << ", " << row.a1 << " with "
+    SCOPED_TRACE(::testing::Message() << row.s1 << ", " << row.c1 << ", " << row.a1 << " with "
                                     << row.s2 << ", " << row.c2 << ", " << row.a2);
     Spherocylinder oldGlasses = enteredLens(row.s1, row.c1, row.a1);
     Spherocylinder overRefraction = enteredLens(row.s2, row.c2, row.a2);

@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+#include "support/float_bits.h"
 #include "textio/console.h"
 #include "textio/line_output.h"
 
 namespace torivect {
 namespace {
 
-float fromBits(std::uint32_t bits) {
-  return std::bit_cast<float>(bits);
-}
+using testing::fromBits;
 
 TEST(FormatFixed, FieldTable) {
   const float inf = std::numeric_limits<float>::infinity();
