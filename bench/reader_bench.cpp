@@ -25,13 +25,7 @@ const std::string& rowText() {
 // outside the timed loop.
 void rewind(LineSource& source) {
   source.channel.offset = 0;
-  source.begin = 0;
-  source.end = 0;
-  source.channelExhausted = false;
-  source.inLine = false;
-  source.lineEndedByEof = false;
-  source.exhausted = false;
-  source.lineLength = 0;
+  resetLineState(source);
 }
 
 void BM_readRealRow(benchmark::State& state) {

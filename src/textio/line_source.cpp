@@ -159,6 +159,10 @@ void openLineSource(LineSource& source, ByteChannel channel) {
   if (!source.buffer) {
     fatalMemoryStop(sourceLocation(source));
   }
+  resetLineState(source);
+}
+
+void resetLineState(LineSource& source) {
   source.begin = 0;
   source.end = 0;
   source.channelExhausted = false;

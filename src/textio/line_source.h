@@ -67,6 +67,9 @@ struct LineSource {
 
 // Prepares a source over a channel (allocates the block buffer).
 void openLineSource(LineSource& source, ByteChannel channel);
+// Forgets the buffered bytes and the line state, as at opening; the channel's own read
+// position is left to the caller.
+void resetLineState(LineSource& source);
 // Releases the buffer; the channel itself is not closed here.
 void closeLineSource(LineSource& source);
 

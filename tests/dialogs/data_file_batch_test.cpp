@@ -80,14 +80,7 @@ protected:
     struct stat st {};
     return ::lstat(path(name).c_str(), &st) == 0;
   }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> entries() const { return directoryEntries(dir_); }
   // The answers after the continue question: input name, count, output name, ...
   ProgramResult batch(const std::string& answers) const {
     ProgramRun run;

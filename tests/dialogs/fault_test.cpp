@@ -35,14 +35,7 @@ protected:
   void TearDown() override { removeTree(dir_); }
 
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> entries() const { return directoryEntries(dir_); }
   ProgramResult run(const std::string& input, std::function<void()> prepareChild = {}) const {
     ProgramRun r;
     r.input = input;

@@ -40,6 +40,8 @@ std::vector<std::string> errorLines(const ProgramResult& result);
 std::string makeTempDirectory();
 void removeTree(const std::string& path);
 std::string readFile(const std::string& path);
+// The names in a directory, sorted.
+std::vector<std::string> directoryEntries(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
 } // namespace torivect::testing
