@@ -13,6 +13,7 @@
 #include "astig/astigmatism_change.h"
 #include "astig/double_angle.h"
 #include "textio/line_output.h"
+#include "textio/number_fields.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -10,6 +10,7 @@
 #include "astig/double_angle.h"
 #include "bench_rows.h"
 #include "textio/line_output.h"
+#include "textio/number_fields.h"
 
 namespace torivect::bench {
 namespace {

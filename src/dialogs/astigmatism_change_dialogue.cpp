@@ -4,8 +4,8 @@
 
 #include "astig/astigmatism_change.h"
 #include "astig/double_angle.h"
+#include "dialogs/choice_prompt.h"
 #include "dialogs/data_file_batch.h"
-#include "menu/choice_prompt.h"
 #include "textio/line_output.h"
 #include "textio/number_reader.h"
 

@@ -6,10 +6,11 @@
 
 #include "astig/astigmatism_change.h"
 #include "astig/double_angle.h"
-#include "menu/choice_prompt.h"
+#include "dialogs/choice_prompt.h"
 #include "textio/data_file.h"
 #include "textio/line_input.h"
 #include "textio/line_output.h"
+#include "textio/number_fields.h"
 #include "textio/number_reader.h"
 
 namespace torivect {

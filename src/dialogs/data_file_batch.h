@@ -3,7 +3,7 @@
 // record per row to an output data file. The caller then ends the program through the exit
 // screen; the only field of the run state it uses is the choice of its continue question.
 
-#include "menu/run_state.h"
+#include "dialogs/run_state.h"
 
 namespace torivect {
 

@@ -2,7 +2,7 @@
 
 #include "astig/double_angle.h"
 #include "astig/over_refraction.h"
-#include "menu/choice_prompt.h"
+#include "dialogs/choice_prompt.h"
 #include "textio/line_output.h"
 #include "textio/number_reader.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Menu entry 1: old glasses plus over-refraction give the new prescription.
 
-#include "menu/run_state.h"
+#include "dialogs/run_state.h"
 
 namespace torivect {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's only loop: the main menu and its dispatch, the help screen, the exit screen.
 
-#include "menu/run_state.h"
+#include "dialogs/run_state.h"
 #include "textio/console.h"
 
 namespace torivect {

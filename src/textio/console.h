@@ -6,15 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "textio/channels.h"
 #include "textio/line_source.h"
 
 namespace torivect {
-
-// Where output goes: a file descriptor, or (tests, fuzzing) a string that collects it.
-struct OutputChannel {
-  int fd = -1;
-  std::string* sink = nullptr;
-};
 
 struct Console {
   LineSource input;     // channel 5

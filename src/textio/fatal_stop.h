@@ -14,12 +14,9 @@
 #include <string>
 #include <string_view>
 
-namespace torivect {
+#include "textio/channels.h"
 
-// Channel numbers shown in reports.
-inline constexpr int kConsoleInputChannel = 5;
-inline constexpr int kConsoleOutputChannel = 6;
-inline constexpr int kDataFileChannel = 13;
+namespace torivect {
 
 struct IoLocation {
   std::string_view operation; // the program's operation, e.g. "readReal"

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "textio/channels.h"
 #include "textio/fatal_stop.h"
 
 namespace torivect {
@@ -31,14 +32,6 @@ inline constexpr int kEndOfInput = -2; // after a line ended by the end of the i
 // owner report the failure with its own location.
 struct FreeBlock {
   void operator()(void* block) const noexcept { std::free(block); }
-};
-
-// Where the bytes come from: a file descriptor, or (tests, fuzzing) a block of memory.
-struct ByteChannel {
-  int fd = -1;
-  const unsigned char* data = nullptr;
-  std::size_t size = 0;
-  std::size_t offset = 0; // read position within data
 };
 
 struct LineSource {

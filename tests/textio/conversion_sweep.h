@@ -20,6 +20,7 @@
 
 #include "textio/line_output.h"
 #include "textio/line_source.h"
+#include "textio/number_fields.h"
 #include "textio/number_reader.h"
 
 namespace torivect::testing {

@@ -9,6 +9,7 @@
 #include "support/float_bits.h"
 #include "textio/console.h"
 #include "textio/line_output.h"
+#include "textio/number_fields.h"
 
 namespace torivect {
 namespace {

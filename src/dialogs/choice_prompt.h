@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "menu/run_state.h"
+#include "dialogs/run_state.h"
 
 namespace torivect {
 

@@ -1,4 +1,4 @@
-#include "menu/choice_prompt.h"
+#include "dialogs/choice_prompt.h"
 
 #include "textio/line_input.h"
 #include "textio/line_output.h"

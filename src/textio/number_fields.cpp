@@ -1,0 +1,62 @@
+#include "textio/number_fields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace torivect {
+namespace {
+
+std::string rightJustify(std::string_view text, std::size_t width) {
+  if (text.size() > width) {
+    return std::string(width, '*');
+  }
+  std::string field(width - text.size(), ' ');
+  field += text;
+  return field;
+}
+
+} // namespace
+
+std::string formatFixed(float value) {
+  constexpr std::size_t kWidth = 6;
+  if (std::isnan(value)) {
+    return rightJustify("NaN", kWidth);
+  }
+  if (std::isinf(value)) {
+    return rightJustify(value > 0 ? "+Inf" : "-Inf", kWidth);
+  }
+  std::string text;
+  if (std::signbit(value)) {
+    text += '-';
+  }
+  long double magnitude = std::fabs(static_cast<long double>(value));
+  // Anything from 1e7 up needs more than 6 characters; below it the product is exact in
+  // extended precision (24 + 7 significant bits) and rounding it to an integer with the
+  // default mode (nearest, ties to even) is the field's rounding.
+  if (!(magnitude < 1e7L)) {
+    return std::string(kWidth, '*');
+  }
+  long double hundredths = std::nearbyintl(magnitude * 100.0L);
+  auto count = static_cast<std::uint64_t>(hundredths);
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, count);
+  (void)ec;
+  std::string number(digits, end);
+  while (number.size() < 3) {
+    number.insert(number.begin(), '0');
+  }
+  number.insert(number.end() - 2, '.');
+  text += number;
+  return rightJustify(text, kWidth);
+}
+
+std::string formatInteger(std::int32_t value, int width) {
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  (void)ec;
+  return rightJustify(std::string_view(digits, static_cast<std::size_t>(end - digits)),
+                      static_cast<std::size_t>(width));
+}
+
+} // namespace torivect
