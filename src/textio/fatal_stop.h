@@ -11,6 +11,7 @@
 // In the fuzz build (TORIVECT_FUZZ_BUILD) the stop throws FatalStop after writing the report,
 // so a driver can run the program again in the same process; the shipped program ends.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,13 @@ struct IoLocation {
   int channel = kConsoleInputChannel;
   std::string_view fileName; // data files only (channel 13)
   bool hasFileName = false;
+  // Where in the input the failure was found, for callers that give their own messages (the
+  // three-line report does not show these): the 1-based line of the source (0: no line, as for
+  // an output failure), the list item being read (0: none), and the text of that item as far
+  // as it was read (may be empty).
+  std::int64_t lineNumber = 0;
+  int itemNumber = 0;
+  std::string_view found;
 };
 
 #ifdef TORIVECT_FUZZ_BUILD
