@@ -30,6 +30,7 @@ void detachConsole() {
 void nameConsoleRead(std::string_view operation) {
   Console& c = console();
   c.input.operation = operation;
+  beginFound(c.input, 0);
   std::string_view prompt = c.lastPrompt;
   std::size_t first = prompt.find_first_not_of(' ');
   prompt = first == std::string_view::npos ? std::string_view() : prompt.substr(first);

@@ -122,6 +122,7 @@ bool startNextLine(LineSource& source) {
   }
   source.inLine = true;
   source.lineLength = 0;
+  source.lineNumber += 1;
   return true;
 }
 
@@ -170,6 +171,8 @@ void resetLineState(LineSource& source) {
   source.lineEndedByEof = false;
   source.exhausted = false;
   source.lineLength = 0;
+  source.lineNumber = 0;
+  beginFound(source, 0);
 }
 
 void closeLineSource(LineSource& source) {
@@ -185,6 +188,9 @@ IoLocation sourceLocation(const LineSource& source) {
   where.channel = source.channelNumber;
   where.fileName = source.fileName;
   where.hasFileName = source.hasFileName;
+  where.lineNumber = source.lineNumber;
+  where.itemNumber = source.itemNumber;
+  where.found = std::string_view(source.found, source.foundSize);
   return where;
 }
 

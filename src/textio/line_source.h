@@ -22,6 +22,8 @@ namespace torivect {
 
 inline constexpr std::int64_t kMaxLineLength = 1'000'000'000;
 inline constexpr std::size_t kInputBlockSize = 256 * 1024;
+// Bytes of an item's text kept for a failure's location; a longer item is cut there.
+inline constexpr std::size_t kFoundKept = 64;
 
 // What the character stream yields besides bytes 0..255.
 inline constexpr int kEndOfLine = -1;  // after the last character of a line ended by LF
@@ -56,7 +58,27 @@ struct LineSource {
   bool lineEndedByEof = false; // the current/last line was ended by the end of the input
   bool exhausted = false;      // no further line can be read
   std::int64_t lineLength = 0; // characters of the current line consumed so far
+  std::int64_t lineNumber = 0; // 1-based number of the current (or last) line; 0 before any
+
+  // The list item being read and its text as far as it was read (the first kFoundKept bytes),
+  // for callers that give messages of their own. Item 0: no list item (a choice, a name).
+  int itemNumber = 0;
+  char found[kFoundKept] = {};
+  std::size_t foundSize = 0;
 };
+
+// Starts the text of a new item: nothing found yet.
+inline void beginFound(LineSource& source, int itemNumber) {
+  source.itemNumber = itemNumber;
+  source.foundSize = 0;
+}
+// Adds a character (0..255) of the item being read to its found text.
+inline void noteFound(LineSource& source, int c) {
+  if (source.foundSize < kFoundKept && c >= 0) {
+    source.found[source.foundSize] = static_cast<char>(c);
+    ++source.foundSize;
+  }
+}
 
 // Prepares a source over a channel (allocates the block buffer).
 void openLineSource(LineSource& source, ByteChannel channel);

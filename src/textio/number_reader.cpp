@@ -97,20 +97,27 @@ int lowerCase(int c) {
 [[noreturn]] void failEndOfFile(const NumberReadState& state) {
   fail(state, "End of file");
 }
-[[noreturn]] void failBadReal(const NumberReadState& state) {
-  failItem(state, "Bad real number in item ", " of list input");
+// A malformed value: the character that does not fit belongs to the text found.
+[[noreturn]] void failMalformed(NumberReadState& state, std::string_view before,
+                                std::string_view after) {
+  noteFound(state.source, peekChar(state.source));
+  failItem(state, before, after);
 }
-[[noreturn]] void failBadInteger(const NumberReadState& state) {
-  failItem(state, "Bad integer for item ", " in list input");
+
+[[noreturn]] void failBadReal(NumberReadState& state) {
+  failMalformed(state, "Bad real number in item ", " of list input");
+}
+[[noreturn]] void failBadInteger(NumberReadState& state) {
+  failMalformed(state, "Bad integer for item ", " in list input");
 }
 [[noreturn]] void failIntegerOverflow(const NumberReadState& state) {
   failItem(state, "Integer overflow while reading item ", "");
 }
-[[noreturn]] void failBadInfinity(const NumberReadState& state) {
-  failItem(state, "Bad infinity in item ", " of list input");
+[[noreturn]] void failBadInfinity(NumberReadState& state) {
+  failMalformed(state, "Bad infinity in item ", " of list input");
 }
-[[noreturn]] void failBadNotANumber(const NumberReadState& state) {
-  failItem(state, "Bad not-a-number in item ", " of list input");
+[[noreturn]] void failBadNotANumber(NumberReadState& state) {
+  failMalformed(state, "Bad not-a-number in item ", " of list input");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -119,7 +126,9 @@ int lowerCase(int c) {
 int peek(NumberReadState& state) {
   return peekChar(state.source);
 }
+// Consumes the next character, which belongs to the text of the item being read.
 void consume(NumberReadState& state) {
+  noteFound(state.source, peekChar(state.source));
   advanceChar(state.source);
 }
 
@@ -641,6 +650,7 @@ void giveRepeated(const NumberReadState& state, std::int32_t& target) {
 // the next value behind its separator.
 template <typename Value> void readTarget(NumberReadState& state, Value& target, bool first) {
   ++state.itemNumber;
+  beginFound(state.source, state.itemNumber);
   if (state.inputComplete) {
     return;
   }
@@ -668,6 +678,7 @@ template <typename Value> void readTarget(NumberReadState& state, Value& target,
     return; // a null value; the separator is left for the next target
   }
   Value value{};
+  beginFound(state.source, state.itemNumber); // the value's text starts behind its separator
   const ValueRead read = readValue(state, value);
   if (read.kind == ValueKind::Number) {
     target = value;
@@ -684,6 +695,7 @@ void readOperation(LineSource& source, std::string_view operation, Value* const*
                    int count) {
   source.operation = operation;
   NumberReadState state{source};
+  beginFound(source, 0);
   beginLine(source);
   for (int i = 0; i < count; ++i) {
     readTarget(state, *targets[i], i == 0);

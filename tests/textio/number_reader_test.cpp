@@ -322,6 +322,19 @@ TEST(ReadRealRow, RowsFollowOneAnother) {
   }
 }
 
+// The source counts the lines it has started, blank ones and those a row runs over included,
+// so a failure can name the line it was found on.
+TEST(ReadRealRow, SourceCountsItsLines) {
+  MemorySource in("1 2\n\n  \n3 4 5\r\n6 7 8 9 \n\n1\r2\r3\r4\n");
+  float r[4] = {};
+  EXPECT_EQ(sourceLocation(in.source).lineNumber, 0);
+  const std::int64_t expected[] = {4, 5, 7};
+  for (const std::int64_t line : expected) {
+    readRealRow(in.source, r[0], r[1], r[2], r[3]);
+    EXPECT_EQ(sourceLocation(in.source).lineNumber, line);
+  }
+}
+
 TEST(ReadFromConsole, ReadsTakeLinesInTurnWithoutOutput) {
   MemoryConsole c("\n  \t\n12.5 rest\n7\n3*\n-\n,\n");
   float real = kUnset;
@@ -348,8 +361,7 @@ struct FailureRow {
 
 enum class Operation { Real, Integer, Row, ConsoleReal, ConsoleInteger };
 
-void runOperation(Operation operation, const std::string& input) {
-  MemorySource in(input);
+void runOperation(Operation operation, MemorySource& in) {
   float r[4] = {};
   std::int32_t i = 0;
   switch (operation) {
@@ -376,8 +388,10 @@ void expectFailures(Operation operation, const std::vector<FailureRow>& rows) {
       operation == Operation::ConsoleReal || operation == Operation::ConsoleInteger;
   for (const FailureRow& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.input));
-    const auto report = runUntilStop(onConsole ? row.input : std::string(),
-                                     [&] { runOperation(operation, row.input); });
+    const auto report = runUntilStop(onConsole ? row.input : std::string(), [&] {
+      MemorySource in(row.input);
+      runOperation(operation, in);
+    });
     EXPECT_TRUE(stoppedWith(report, row.problem));
   }
 }
@@ -547,6 +561,52 @@ TEST(NumberReaderFailures, ConsoleReportNamesTheRead) {
   where.channel = kConsoleInputChannel;
   ASSERT_FALSE(report.lines.empty());
   EXPECT_EQ(report.lines[0], formatLocationLine(where));
+}
+
+// A failed read tells where it was: the line, the list item and the item's text as far as it
+// was read (the character that does not fit included, at most 64 bytes). The stop calls the
+// open file's closer while the failing read is still on the stack, so the closer sees the
+// location as the stop was handed it.
+LineSource* sourceAtStop = nullptr;
+void writeLocationAtStop(void*) {
+  const IoLocation where = sourceLocation(*sourceAtStop);
+  std::string line = "line " + std::to_string(where.lineNumber) + " item " +
+                     std::to_string(where.itemNumber) + " found [" + std::string(where.found) +
+                     "]\n";
+  (void)writeAll(console().error, line);
+}
+
+TEST(NumberReaderFailures, LocationGivesLineItemAndTextFound) {
+  struct Row {
+    Operation operation;
+    std::string input;
+    std::string location;
+  };
+  const std::string digits(100, '7');
+  const Row rows[] = {
+      {Operation::Row, "1 2 x 4\n", "line 1 item 3 found [x]"},
+      {Operation::Row, "1 2\n\n3 12.5abc\n", "line 3 item 4 found [12.5a]"},
+      {Operation::Row, "1 2 3\n", "line 1 item 4 found []"},
+      {Operation::Row, "1 2 3\n\n \n", "line 3 item 4 found []"},
+      {Operation::Row, "1 2 3 infinite\n", "line 1 item 4 found [infinite]"},
+      {Operation::Row, "1,2*5,nan(7G)\n", "line 1 item 4 found [nan(7G]"},
+      {Operation::Row, "1 0*x\n", "line 1 item 2 found [0*]"},
+      {Operation::Real, digits + "x\n", "line 1 item 1 found [" + digits.substr(0, 64) + "]"},
+      {Operation::Integer, "\n99999999999 x\n", "line 2 item 1 found [99999999999]"},
+      {Operation::Integer, "-5;\n", "line 1 item 1 found [-5;]"},
+      {Operation::Real, "", "line 0 item 0 found []"}, // no line, so no item begun
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.input));
+    const auto report = runUntilStop("", [&] {
+      MemorySource in(row.input);
+      sourceAtStop = &in.source;
+      registerOpenFile(&in, writeLocationAtStop);
+      runOperation(row.operation, in);
+    });
+    ASSERT_EQ(report.lines.size(), 4u);
+    EXPECT_EQ(report.lines[2], row.location);
+  }
 }
 
 // A value behind a very long run of white space, and a very long value, stream through the
