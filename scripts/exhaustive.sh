@@ -14,7 +14,7 @@ jobs=${1:-$(($(nproc) > 2 ? $(nproc) - 2 : 1))}
 build=build/exhaustive
 log=$build/exhaustive.log
 
-cmake --preset default -B "$build" >/dev/null
+cmake --preset test -B "$build" >/dev/null
 cmake --build "$build" -j "$jobs" --target textio_exhaustive_tests >/dev/null
 start=$(date +%s)
 status=0

@@ -16,9 +16,9 @@ rm -rf "$program" "$reader"
 mkdir -p "$program" "$reader"
 
 # --- program: the transcript tests' inputs -------------------------------------------------
-cmake --preset default >/dev/null
-cmake --build --preset default >/dev/null
-TORIVECT_RECORD_INPUTS="$PWD/$program" ctest --preset default -LE 'no_sanitize|exhaustive' \
+cmake --preset test >/dev/null
+cmake --build --preset test >/dev/null
+TORIVECT_RECORD_INPUTS="$PWD/$program" ctest --preset test -LE 'no_sanitize|exhaustive' \
   >/dev/null
 # Inputs of a megabyte or more (the long-line tests) only slow the fuzzer down.
 find "$program" -type f -size +64k -delete
