@@ -358,7 +358,7 @@ TEST_F(DataFileBatchRun, EveryFailureStopsWithTheReport) {
       {"an output that cannot be written",
        [&] {
          put("in", twoRows);
-         ::symlink("/dev/full", path("full").c_str());
+         ASSERT_EQ(::symlink("/dev/full", path("full").c_str()), 0);
        },
        "in\n2\nfull\n", "writeDataRecord (record 1) on channel 13, file \"full\"",
        "No space left on device", [] {}},

@@ -59,7 +59,7 @@ TEST(DataFileBounds, TwoThousandRecordsTakeAtMostEightWriteCalls) {
   }
 
   detachConsole();
-  (void)::chdir(here);
+  EXPECT_EQ(::chdir(here), 0);
   testing::removeTree(dir);
   if (before < 0) {
     GTEST_SKIP() << "no write-call count in /proc/self/io";

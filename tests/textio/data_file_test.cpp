@@ -83,7 +83,7 @@ protected:
   }
   void TearDown() override {
     detachConsole();
-    (void)::chdir(saved_.c_str());
+    EXPECT_EQ(::chdir(saved_.c_str()), 0);
     removeTree(dir_);
   }
   std::string dir_;
