@@ -1,9 +1,9 @@
 // Process entry: the console is the process's standard streams; no arguments, no settings.
 
-#include <csignal>
 #include <new>
 
 #include "menu/main_menu.h"
+#include "textio/platform_io.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ void outOfMemory() {
 
 int main() {
   std::set_new_handler(outOfMemory);
-  // A closed output pipe must come back as a failed write (reported as "Broken pipe"), not
-  // as a signal that ends the process without the report.
-  std::signal(SIGPIPE, SIG_IGN);
+  // Byte streams, and a closed output pipe comes back as a failed write (reported as
+  // "Broken pipe"), not as a signal that ends the process without the report.
+  torivect::prepareStandardStreams();
   torivect::attachConsole(torivect::ByteChannel{0, nullptr, 0, 0},
                           torivect::OutputChannel{1, nullptr}, torivect::OutputChannel{2, nullptr});
   int status = torivect::runProgram();

@@ -1,7 +1,8 @@
 #include "textio/console.h"
 
 #include <cerrno>
-#include <unistd.h>
+
+#include "textio/platform_io.h"
 
 namespace torivect {
 
@@ -53,7 +54,7 @@ bool writeAll(const OutputChannel& channel, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    ssize_t put = ::write(channel.fd, p, left);
+    std::ptrdiff_t put = writeSome(channel.fd, p, left);
     if (put < 0) {
       if (errno == EINTR) {
         continue;

@@ -1,15 +1,14 @@
 #include "textio/data_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "textio/console.h"
 #include "textio/fatal_stop.h"
+#include "textio/platform_io.h"
 
 namespace torivect {
 namespace {
@@ -30,18 +29,6 @@ IoLocation fileLocation(const DataFile& file, std::string_view operation, std::s
   fatalIoStop(std::strerror(error), fileLocation(file, "openDataFile", {}));
 }
 
-bool hasWritePermission(mode_t mode) {
-  return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
-
-int openDescriptor(const std::string& name, int flags) {
-  int fd = -1;
-  do {
-    fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // Hands the buffered bytes to the system. On a refusal the bytes not taken are dropped (the
 // system will not take them later either) and errno is kept for the report.
 bool flushHandle(DataFileHandle& handle) {
@@ -57,7 +44,7 @@ void closeQuietly(void* opaque) {
     return;
   }
   (void)flushHandle(*handle);
-  (void)::close(handle->fd);
+  (void)closeFileDescriptor(handle->fd);
   handle->fd = -1;
 }
 
@@ -100,7 +87,7 @@ void appendBytes(DataFile& file, std::string_view bytes) {
 DataFileHandle::~DataFileHandle() {
   unregisterOpenFile(this);
   if (fd >= 0) {
-    (void)::close(fd);
+    (void)closeFileDescriptor(fd);
   }
 }
 
@@ -128,38 +115,37 @@ DataFile openDataFile(const NameField& nameField) {
   }
 #endif
 
-  struct stat before {};
-  bool exists = ::stat(name.c_str(), &before) == 0;
-  file.access = exists && !hasWritePermission(before.st_mode) ? DataFileAccess::ReadOnly
-                                                              : DataFileAccess::ReadWrite;
+  FileFacts before;
+  bool exists = fileFactsByName(name, before);
+  file.access = exists && before.readOnly ? DataFileAccess::ReadOnly : DataFileAccess::ReadWrite;
   int fd = -1;
   if (file.access == DataFileAccess::ReadWrite) {
-    fd = openDescriptor(name, O_RDWR | O_CREAT);
-    if (fd < 0 && exists && (errno == EACCES || errno == EROFS)) {
+    fd = openFileDescriptor(name, FileOpening::ReadWriteCreate);
+    if (fd < 0 && exists && refusedForPermission(errno)) {
       file.access = DataFileAccess::ReadOnly;
     }
   }
   if (file.access == DataFileAccess::ReadOnly) {
-    fd = openDescriptor(name, O_RDONLY);
+    fd = openFileDescriptor(name, FileOpening::ReadOnly);
   }
   if (fd < 0) {
     failOpen(file, errno);
   }
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || S_ISDIR(opened.st_mode)) {
+  FileFacts opened;
+  if (!fileFactsByDescriptor(fd, opened) || opened.directory) {
     // A directory opened for reading only: the same refusal reading and writing would give.
-    int error = S_ISDIR(opened.st_mode) ? EISDIR : errno;
-    (void)::close(fd);
+    int error = opened.directory ? EISDIR : errno;
+    (void)closeFileDescriptor(fd);
     failOpen(file, error);
   }
 
   file.handle.reset(new (std::nothrow) DataFileHandle);
   if (!file.handle) {
-    (void)::close(fd);
+    (void)closeFileDescriptor(fd);
     fatalMemoryStop(fileLocation(file, "openDataFile", {}));
   }
   file.handle->fd = fd;
-  file.handle->regularFile = S_ISREG(opened.st_mode);
+  file.handle->regularFile = opened.regular;
   registerOpenFile(file.handle.get(), closeQuietly);
   openLineSource(file.source, ByteChannel{fd, nullptr, 0, 0});
   file.firstRecordPending = true;
@@ -173,7 +159,7 @@ void writeDataRecord(DataFile& file, std::string_view record) {
                 fileLocation(file, "writeDataRecord", recordDetail(file)));
   }
   DataFileHandle& handle = *file.handle;
-  if (file.firstRecordPending && handle.regularFile && ::lseek(handle.fd, 0, SEEK_SET) != 0) {
+  if (file.firstRecordPending && handle.regularFile && !seekToStart(handle.fd)) {
     failRecordWrite(file, errno); // the first record goes to the start
   }
   appendBytes(file, record);
@@ -185,14 +171,8 @@ void writeDataRecord(DataFile& file, std::string_view record) {
       failRecordWrite(file, errno);
     }
     if (handle.regularFile) {
-      off_t end = ::lseek(handle.fd, 0, SEEK_CUR);
-      int rc = -1;
-      if (end >= 0) {
-        do {
-          rc = ::ftruncate(handle.fd, end);
-        } while (rc != 0 && errno == EINTR);
-      }
-      if (rc != 0) {
+      std::int64_t end = currentPosition(handle.fd);
+      if (end < 0 || !truncateFile(handle.fd, end)) {
         failRecordWrite(file, errno);
       }
     }
@@ -211,20 +191,13 @@ void closeDataFile(DataFile& file) {
   handle.fd = -1;
   closeLineSource(file.source);
   // The descriptor is released even when close reports a failure (also after EINTR).
-  if (::close(fd) != 0 && errno != EINTR) {
+  if (closeFileDescriptor(fd) != 0 && errno != EINTR) {
     failClose(file, errno);
   }
 }
 
 bool sameExistingFile(const NameField& first, const NameField& second) {
-  std::string firstName(dataFileName(first));
-  std::string secondName(dataFileName(second));
-  struct stat a {};
-  struct stat b {};
-  if (::stat(firstName.c_str(), &a) != 0 || ::stat(secondName.c_str(), &b) != 0) {
-    return false;
-  }
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return sameFile(std::string(dataFileName(first)), std::string(dataFileName(second)));
 }
 
 } // namespace torivect

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <unistd.h>
+
+#include "textio/platform_io.h"
 
 namespace torivect {
 namespace {
@@ -65,7 +66,7 @@ bool refill(LineSource& source) {
     return true;
   }
   for (;;) {
-    ssize_t got = ::read(ch.fd, source.buffer.get() + source.end, room);
+    std::ptrdiff_t got = readSome(ch.fd, source.buffer.get() + source.end, room);
     if (got > 0) {
       source.end += static_cast<std::size_t>(got);
       return true;

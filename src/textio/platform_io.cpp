@@ -1,0 +1,196 @@
+#include "textio/platform_io.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <io.h>
+#include <share.h>
+#include <windows.h>
+#else
+#include <csignal>
+#include <unistd.h>
+#endif
+
+namespace torivect {
+
+#ifdef _WIN32
+
+namespace {
+
+// The C runtime's calls take an unsigned int count.
+unsigned int clampCount(std::size_t size) {
+  return size > INT_MAX ? static_cast<unsigned int>(INT_MAX) : static_cast<unsigned int>(size);
+}
+
+bool factsFrom(const struct _stat64& st, FileFacts& facts) {
+  facts.directory = (st.st_mode & _S_IFMT) == _S_IFDIR;
+  facts.regular = (st.st_mode & _S_IFMT) == _S_IFREG;
+  facts.readOnly = (st.st_mode & _S_IWRITE) == 0;
+  return true;
+}
+
+// The identity of an existing file: volume and file index, from a handle that asks for no
+// access at all (so that it opens whatever another process holds).
+bool fileIdentity(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
+  HANDLE h = ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+  ::CloseHandle(h);
+  return ok;
+}
+
+} // namespace
+
+void prepareStandardStreams() {
+  (void)::_setmode(0, _O_BINARY);
+  (void)::_setmode(1, _O_BINARY);
+  (void)::_setmode(2, _O_BINARY);
+}
+
+std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size) {
+  return ::_read(fd, buffer, clampCount(size));
+}
+
+std::ptrdiff_t writeSome(int fd, const char* bytes, std::size_t size) {
+  return ::_write(fd, bytes, clampCount(size));
+}
+
+int openFileDescriptor(const std::string& name, FileOpening opening) {
+  int flags = _O_BINARY | _O_NOINHERIT;
+  flags |= opening == FileOpening::ReadWriteCreate ? _O_RDWR | _O_CREAT : _O_RDONLY;
+  return ::_sopen(name.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+}
+
+int closeFileDescriptor(int fd) {
+  return ::_close(fd);
+}
+
+bool fileFactsByName(const std::string& name, FileFacts& facts) {
+  struct _stat64 st {};
+  return ::_stat64(name.c_str(), &st) == 0 && factsFrom(st, facts);
+}
+
+bool fileFactsByDescriptor(int fd, FileFacts& facts) {
+  struct _stat64 st {};
+  return ::_fstat64(fd, &st) == 0 && factsFrom(st, facts);
+}
+
+bool seekToStart(int fd) {
+  return ::_lseeki64(fd, 0, SEEK_SET) == 0;
+}
+
+std::int64_t currentPosition(int fd) {
+  return ::_lseeki64(fd, 0, SEEK_CUR);
+}
+
+bool truncateFile(int fd, std::int64_t length) {
+  errno_t error = ::_chsize_s(fd, length);
+  if (error != 0) {
+    errno = error;
+    return false;
+  }
+  return true;
+}
+
+bool sameFile(const std::string& first, const std::string& second) {
+  BY_HANDLE_FILE_INFORMATION a{};
+  BY_HANDLE_FILE_INFORMATION b{};
+  if (!fileIdentity(first, a) || !fileIdentity(second, b)) {
+    return false;
+  }
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool refusedForPermission(int error) {
+  return error == EACCES;
+}
+
+#else
+
+namespace {
+
+bool factsFrom(const struct stat& st, FileFacts& facts) {
+  facts.directory = S_ISDIR(st.st_mode);
+  facts.regular = S_ISREG(st.st_mode);
+  // Judged from the mode, so that root, who may write anyway, behaves like any user.
+  facts.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return true;
+}
+
+} // namespace
+
+void prepareStandardStreams() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size) {
+  return ::read(fd, buffer, size);
+}
+
+std::ptrdiff_t writeSome(int fd, const char* bytes, std::size_t size) {
+  return ::write(fd, bytes, size);
+}
+
+int openFileDescriptor(const std::string& name, FileOpening opening) {
+  int flags = O_CLOEXEC | O_NOCTTY;
+  flags |= opening == FileOpening::ReadWriteCreate ? O_RDWR | O_CREAT : O_RDONLY;
+  int fd = -1;
+  do {
+    fd = ::open(name.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int closeFileDescriptor(int fd) {
+  return ::close(fd);
+}
+
+bool fileFactsByName(const std::string& name, FileFacts& facts) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 && factsFrom(st, facts);
+}
+
+bool fileFactsByDescriptor(int fd, FileFacts& facts) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && factsFrom(st, facts);
+}
+
+bool seekToStart(int fd) {
+  return ::lseek(fd, 0, SEEK_SET) == 0;
+}
+
+std::int64_t currentPosition(int fd) {
+  return ::lseek(fd, 0, SEEK_CUR);
+}
+
+bool truncateFile(int fd, std::int64_t length) {
+  int rc = -1;
+  do {
+    rc = ::ftruncate(fd, static_cast<off_t>(length));
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+bool sameFile(const std::string& first, const std::string& second) {
+  struct stat a {};
+  struct stat b {};
+  if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0) {
+    return false;
+  }
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool refusedForPermission(int error) {
+  return error == EACCES || error == EROFS;
+}
+
+#endif
+
+} // namespace torivect

@@ -1,0 +1,57 @@
+#pragma once
+// The operating system's side of the program's I/O, in one place: byte reads and writes on
+// descriptors, opening, inspecting, positioning and cutting data files, and the process's
+// standard streams. POSIX systems and Windows (MinGW-w64) are served; every other source
+// file is the same on both.
+//
+// Failures come back as -1 (or false) with errno set, so that the caller reports
+// std::strerror(errno), the C runtime's own description, through the fatal stop.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace torivect {
+
+// Makes the standard streams byte streams: no line-end translation (Windows opens them in
+// text mode, which would turn every LF into CR LF and take CRs out of the input), and a
+// closed output pipe comes back as a failed write rather than a signal that ends the
+// process without the report (POSIX).
+void prepareStandardStreams();
+
+// One read or write call: the count moved (0: end of the input), or -1 with errno.
+std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size);
+std::ptrdiff_t writeSome(int fd, const char* bytes, std::size_t size);
+
+enum class FileOpening { ReadWriteCreate, ReadOnly };
+
+// Opens a file in binary mode, shared with other processes and without a lock, not handed
+// to child processes; ReadWriteCreate creates a missing file empty. Returns the descriptor.
+int openFileDescriptor(const std::string& name, FileOpening opening);
+int closeFileDescriptor(int fd);
+
+struct FileFacts {
+  bool directory = false;
+  bool regular = false;  // a regular file: it has a length that can be cut
+  bool readOnly = false; // no write permission bit (POSIX) or the read-only attribute
+};
+
+// Facts about an existing file by name or by open descriptor; false with errno when the
+// file is not there or cannot be looked up.
+bool fileFactsByName(const std::string& name, FileFacts& facts);
+bool fileFactsByDescriptor(int fd, FileFacts& facts);
+
+// Moves to the start of the file; the current position; cuts the file off at a length.
+bool seekToStart(int fd);
+std::int64_t currentPosition(int fd);
+bool truncateFile(int fd, std::int64_t length);
+
+// Whether both names denote one existing file, however they are spelt (device and inode, or
+// volume serial number and file index).
+bool sameFile(const std::string& first, const std::string& second);
+
+// Whether errno says that an existing file refused reading and writing for lack of
+// permission (so that reading only is the thing to try).
+bool refusedForPermission(int error);
+
+} // namespace torivect
