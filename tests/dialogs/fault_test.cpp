@@ -8,11 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
+#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -36,11 +34,11 @@ protected:
 
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   std::vector<std::string> entries() const { return directoryEntries(dir_); }
-  ProgramResult run(const std::string& input, std::function<void()> prepareChild = {}) const {
+  ProgramResult run(const std::string& input, std::uint64_t fileSizeLimit = 0) const {
     ProgramRun r;
     r.input = input;
     r.workingDirectory = dir_;
-    r.prepareChild = std::move(prepareChild);
+    r.fileSizeLimit = fileSizeLimit;
     return runTorivect(r);
   }
   std::string dir_;
@@ -144,7 +142,7 @@ TEST_F(Fault, OutputRefusedPartWayKeepsWhatWasHandedOver) {
   struct Row {
     const char* what;
     int rows;
-    rlim_t limit;
+    std::uint64_t limit;
     std::string operation;
   };
   const Row rows[] = {
@@ -163,14 +161,7 @@ TEST_F(Fault, OutputRefusedPartWayKeepsWhatWasHandedOver) {
     }
     writeFile(path("in"), input);
     writeFile(path("out"), "an older and longer output file\r\n");
-    const rlim_t limit = row.limit;
-    ProgramResult r = run(kToTheBatch + "in\n" + std::to_string(row.rows) + "\nout\n", [limit] {
-      std::signal(SIGXFSZ, SIG_IGN);
-      struct rlimit fileSize {
-        limit, limit
-      };
-      ::setrlimit(RLIMIT_FSIZE, &fileSize);
-    });
+    ProgramResult r = run(kToTheBatch + "in\n" + std::to_string(row.rows) + "\nout\n", row.limit);
     std::vector<std::string> lines = errorLines(r);
     ASSERT_EQ(lines.size(), 3u) << r.err;
     EXPECT_EQ(lines[0].rfind("At " + row.operation, 0), 0u) << lines[0];

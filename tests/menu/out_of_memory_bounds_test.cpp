@@ -43,14 +43,7 @@ protected:
     ProgramRun run;
     run.input = "2\n2\n1\nin\n2\nout\n";
     run.workingDirectory = dir_;
-    if (limit > 0) {
-      run.prepareChild = [limit] {
-        struct rlimit space {
-          limit, limit
-        };
-        ::setrlimit(RLIMIT_AS, &space);
-      };
-    }
+    run.addressSpaceLimit = limit;
     LimitedRun r;
     r.result = runTorivect(run);
     r.outcome = classify(r.result);

@@ -1,23 +1,101 @@
 #include "support/program_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+extern char** environ;
+#endif
+
+#ifndef TORIVECT_EMULATOR
+#define TORIVECT_EMULATOR "" // the command that runs a target program, words split at '|'
+#endif
 
 namespace torivect::testing {
 namespace {
+
+// Keeps a copy of a scripted input for the fuzz seed corpus, named by a hash of its bytes.
+void recordInput(const std::string& input) {
+  const char* dir = std::getenv("TORIVECT_RECORD_INPUTS");
+  if (dir == nullptr || *dir == '\0') {
+    return;
+  }
+  std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+  for (char c : input) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "/%016llx", static_cast<unsigned long long>(hash));
+  std::ofstream(std::string(dir) + name, std::ios::binary) << input;
+}
+
+#ifdef _WIN32
+
+// An inheritable handle on a fresh temporary file that goes away when the last handle on it
+// is closed.
+HANDLE tempFileHandle() {
+  static std::atomic<unsigned> counter{0};
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path name = std::filesystem::temp_directory_path() /
+                                 ("torivect-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                                  std::to_string(counter++));
+    HANDLE h =
+        ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, CREATE_NEW,
+                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      return h;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary file");
+}
+
+HANDLE openInherited(const std::string& path, DWORD access) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE h = ::CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    throw std::runtime_error("cannot open " + path);
+  }
+  return h;
+}
+
+void rewind(HANDLE h) {
+  LARGE_INTEGER zero{};
+  ::SetFilePointerEx(h, zero, nullptr, FILE_BEGIN);
+}
+
+std::string readAllHandle(HANDLE h) {
+  rewind(h);
+  std::string data;
+  char buf[65536];
+  DWORD got = 0;
+  while (::ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0) {
+    data.append(buf, got);
+  }
+  return data;
+}
+
+#else
 
 std::string readAllFd(int fd) {
   std::string data;
@@ -36,7 +114,7 @@ std::string readAllFd(int fd) {
 
 int tempFile() {
   char name[] = "/tmp/torivect-test-XXXXXX";
-  int fd = ::mkstemp(name);
+  int fd = ::mkostemp(name, O_CLOEXEC);
   if (fd < 0) {
     throw std::runtime_error("mkstemp failed");
   }
@@ -44,28 +122,120 @@ int tempFile() {
   return fd;
 }
 
-// Keeps a copy of a scripted input for the fuzz seed corpus, named by a hash of its bytes.
-void recordInput(const std::string& input) {
-  const char* dir = std::getenv("TORIVECT_RECORD_INPUTS");
-  if (dir == nullptr || *dir == '\0') {
-    return;
+std::vector<std::string> emulatorWords() {
+  std::vector<std::string> words;
+  std::string_view list = TORIVECT_EMULATOR;
+  while (!list.empty()) {
+    std::size_t bar = list.find('|');
+    words.emplace_back(list.substr(0, bar));
+    list = bar == std::string_view::npos ? std::string_view() : list.substr(bar + 1);
   }
-  std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-  for (char c : input) {
-    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  }
-  char name[32];
-  std::snprintf(name, sizeof name, "/%016llx", static_cast<unsigned long long>(hash));
-  std::ofstream(std::string(dir) + name, std::ios::binary) << input;
+  return words;
 }
 
+// The command that starts the program: through the emulator, and through the limits
+// starter (itself a target program) when the run has limits. Under the emulator the starter
+// goes on with "emulator torivect", a host program it can start.
+std::vector<std::string> commandLine(const ProgramRun& run) {
+  std::vector<std::string> emulator = emulatorWords();
+  std::vector<std::string> words = emulator;
+  if (run.addressSpaceLimit > 0 || run.fileSizeLimit > 0) {
+    words.emplace_back(TORIVECT_LIMITED_START);
+    words.push_back(std::to_string(run.addressSpaceLimit));
+    words.push_back(std::to_string(run.fileSizeLimit));
+    words.insert(words.end(), emulator.begin(), emulator.end());
+  }
+  words.emplace_back(TORIVECT_EXECUTABLE);
+  return words;
+}
+
+#endif
+
 } // namespace
+
+bool underEmulator() {
+  return std::string_view(TORIVECT_EMULATOR).size() > 0;
+}
+
+bool canForkTestProcess() {
+#ifdef _WIN32
+  return false;
+#else
+  return !underEmulator();
+#endif
+}
 
 ProgramResult runTorivect(const std::string& input) {
   ProgramRun run;
   run.input = input;
   return runTorivect(run);
 }
+
+#ifdef _WIN32
+
+ProgramResult runTorivect(const ProgramRun& run) {
+  HANDLE in = INVALID_HANDLE_VALUE;
+  if (run.inputPath.empty()) {
+    recordInput(run.input);
+    in = tempFileHandle();
+    DWORD put = 0;
+    if (!run.input.empty() &&
+        (!::WriteFile(in, run.input.data(), static_cast<DWORD>(run.input.size()), &put, nullptr) ||
+         put != run.input.size())) {
+      throw std::runtime_error("cannot write the scripted input");
+    }
+    rewind(in);
+  } else {
+    in = openInherited(run.inputPath, GENERIC_READ);
+  }
+  HANDLE out = INVALID_HANDLE_VALUE;
+  if (run.closeOutputPipe) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE reader = INVALID_HANDLE_VALUE;
+    if (!::CreatePipe(&reader, &out, &inherit, 0)) {
+      throw std::runtime_error("CreatePipe failed");
+    }
+    ::CloseHandle(reader); // nobody reads: every write fails as on a broken pipe
+  } else if (!run.outputPath.empty()) {
+    out = openInherited(run.outputPath, GENERIC_WRITE);
+  } else {
+    out = tempFileHandle();
+  }
+  HANDLE err = tempFileHandle();
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  std::string program = std::filesystem::absolute(TORIVECT_EXECUTABLE).string();
+  char commandLine[] = "torivect";
+  if (!::CreateProcessA(program.c_str(), commandLine, nullptr, nullptr, TRUE, 0, nullptr,
+                        run.workingDirectory.empty() ? nullptr : run.workingDirectory.c_str(),
+                        &startup, &process)) {
+    throw std::runtime_error("cannot start " + program);
+  }
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  ProgramResult result;
+  if (::GetExitCodeProcess(process.hProcess, &code)) {
+    result.exitStatus = static_cast<int>(code);
+  }
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  if (!run.closeOutputPipe && run.outputPath.empty()) {
+    result.out = readAllHandle(out);
+  }
+  result.err = readAllHandle(err);
+  ::CloseHandle(in);
+  ::CloseHandle(out);
+  ::CloseHandle(err);
+  return result;
+}
+
+#else
 
 ProgramResult runTorivect(const ProgramRun& run) {
   int inFd = -1;
@@ -82,7 +252,7 @@ ProgramResult runTorivect(const ProgramRun& run) {
     }
     ::lseek(inFd, 0, SEEK_SET);
   } else {
-    inFd = ::open(run.inputPath.c_str(), O_RDONLY);
+    inFd = ::open(run.inputPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (inFd < 0) {
       throw std::runtime_error("cannot open " + run.inputPath);
     }
@@ -90,13 +260,13 @@ ProgramResult runTorivect(const ProgramRun& run) {
   int outFd = -1;
   int pipeFds[2] = {-1, -1};
   if (run.closeOutputPipe) {
-    if (::pipe(pipeFds) != 0) {
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
       throw std::runtime_error("pipe failed");
     }
     ::close(pipeFds[0]); // nobody reads: every write gets EPIPE (or SIGPIPE)
     outFd = pipeFds[1];
   } else if (!run.outputPath.empty()) {
-    outFd = ::open(run.outputPath.c_str(), O_WRONLY);
+    outFd = ::open(run.outputPath.c_str(), O_WRONLY | O_CLOEXEC);
     if (outFd < 0) {
       throw std::runtime_error("cannot open " + run.outputPath);
     }
@@ -105,23 +275,37 @@ ProgramResult runTorivect(const ProgramRun& run) {
   }
   int errFd = tempFile();
 
-  pid_t pid = ::fork();
-  if (pid < 0) {
-    throw std::runtime_error("fork failed");
+  std::vector<std::string> words = commandLine(run);
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
   }
-  if (pid == 0) {
-    std::signal(SIGPIPE, SIG_DFL);
-    if (run.prepareChild) {
-      run.prepareChild();
-    }
-    ::dup2(inFd, 0);
-    ::dup2(outFd, 1);
-    ::dup2(errFd, 2);
-    if (!run.workingDirectory.empty() && ::chdir(run.workingDirectory.c_str()) != 0) {
-      ::_exit(127);
-    }
-    ::execl(TORIVECT_EXECUTABLE, "torivect", static_cast<char*>(nullptr));
-    ::_exit(127);
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, inFd, 0);
+  posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+  if (!run.workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, run.workingDirectory.c_str());
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  sigaddset(&signals, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  pid_t pid = -1;
+  int spawned = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) {
+    throw std::runtime_error(std::string("cannot start ") + argv[0] + ": " +
+                             std::strerror(spawned));
   }
   int status = 0;
   struct rusage usage {};
@@ -144,6 +328,8 @@ ProgramResult runTorivect(const ProgramRun& run) {
   return result;
 }
 
+#endif
+
 std::vector<std::string> errorLines(const ProgramResult& result) {
   std::vector<std::string> lines;
   std::string line;
@@ -155,11 +341,25 @@ std::vector<std::string> errorLines(const ProgramResult& result) {
 }
 
 std::string makeTempDirectory() {
+#ifdef _WIN32
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path name = std::filesystem::temp_directory_path() /
+                                 ("torivect-dir-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                                  std::to_string(counter++));
+    std::error_code ec;
+    if (std::filesystem::create_directory(name, ec)) {
+      return name.generic_string();
+    }
+  }
+  throw std::runtime_error("cannot create a temporary directory");
+#else
   char name[] = "/tmp/torivect-dir-XXXXXX";
   if (::mkdtemp(name) == nullptr) {
     throw std::runtime_error("mkdtemp failed");
   }
   return name;
+#endif
 }
 
 void removeTree(const std::string& path) {

@@ -2,8 +2,14 @@
 // Runs the built torivect executable as a user would: scripted standard input, captured
 // standard output and standard error, exit status. The child starts with SIGPIPE at its
 // default, so the program's own handling of a closed pipe is what is tested.
+//
+// The program is started with posix_spawn (CreateProcess on Windows), never by forking the
+// test process: under qemu's user mode a forked guest never returns, and a guest cannot start
+// a program of its own architecture, so a cross build names its emulator and the test starts
+// "emulator torivect". Under Wine the test itself is a Windows program and starts the
+// program directly.
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,8 +21,10 @@ struct ProgramRun {
   std::string outputPath;       // a file to open as standard output instead of a capture
   bool closeOutputPipe = false; // standard output is a pipe whose reader has gone
   std::string workingDirectory; // empty: the test's own
-  // Runs in the child just before the program starts (resource limits, signal dispositions).
-  std::function<void()> prepareChild;
+  // Resource limits of the started process (0: none; POSIX only). Under an emulator they
+  // hold for the emulator, whose own needs then count against them.
+  std::uint64_t addressSpaceLimit = 0; // RLIMIT_AS
+  std::uint64_t fileSizeLimit = 0;     // RLIMIT_FSIZE, with SIGXFSZ ignored: writes fail EFBIG
 };
 
 struct ProgramResult {
@@ -31,6 +39,11 @@ struct ProgramResult {
 // written there (one file per distinct input): the seed corpus of the program fuzz target.
 ProgramResult runTorivect(const ProgramRun& run);
 ProgramResult runTorivect(const std::string& input);
+
+// Whether the tests run under an emulator (the cross builds' qemu), and whether the test
+// process can fork a copy of itself (not on Windows, and not as a qemu guest).
+bool underEmulator();
+bool canForkTestProcess();
 
 // Standard error as lines (LF-separated, without the LF).
 std::vector<std::string> errorLines(const ProgramResult& result);
