@@ -12,6 +12,17 @@ namespace {
 constexpr std::string_view kTraceLine = "No call trace is available";
 constexpr std::string_view kErrorPrefix = "TORIVECT run-time error: ";
 
+// Thrown by the driver's stop handler after the standard report: the stop unwinds to
+// runGuarded instead of ending the process, so the next input runs in the same process.
+struct Unwind {
+  int exitStatus;
+};
+
+void unwindingStop(const StopEvent& stop) {
+  writeStopReport(stop);
+  throw Unwind{stop.exitStatus};
+}
+
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
@@ -29,12 +40,14 @@ MemoryConsole::~MemoryConsole() {
 
 StepEnd runGuarded(const std::function<int()>& step) {
   StepEnd end;
+  StopHandler before = setStopHandler(unwindingStop);
   try {
     end.exitStatus = step();
-  } catch (const FatalStop& stop) {
+  } catch (const Unwind& stop) {
     end.stopped = true;
     end.exitStatus = stop.exitStatus;
   }
+  setStopHandler(before);
   return end;
 }
 

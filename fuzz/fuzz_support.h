@@ -32,6 +32,7 @@ struct StepEnd {
   int exitStatus = 0;   // the stop's exit status, or what the step returned
 };
 
+// Runs the step with a stop handler that writes the standard report and unwinds back here.
 StepEnd runGuarded(const std::function<int()>& step);
 
 // A broken expectation: prints the message and the input size and aborts, which libFuzzer

@@ -25,14 +25,6 @@ void writeReportLine(std::string_view text) {
   (void)writeAll(console().error, line);
 }
 
-void closeOpenFile() {
-  OpenFileRecord record = openFile;
-  openFile = {};
-  if (record.file != nullptr && record.closer != nullptr) {
-    record.closer(record.file);
-  }
-}
-
 // A report line composed without the heap: the out-of-memory report has to be written when
 // no memory can be had, so it is built in a fixed buffer (cut off at its end, which no
 // location of the program comes near).
@@ -75,36 +67,21 @@ void writeFixedReportLine(const FixedLine& line) {
   (void)writeAll(console().error, ended.view());
 }
 
-[[noreturn]] void endProcess(int status) {
-#ifdef TORIVECT_FUZZ_BUILD
-  throw FatalStop{status};
-#else
-  std::_Exit(status);
-#endif
-}
+StopHandler stopHandler = nullptr;
 
-} // namespace
-
-std::string formatLocationLine(const IoLocation& where) {
-  std::string line;
-  composeLocation(where, [&line](std::string_view piece) { line += piece; });
-  return line;
-}
-
-void fatalIoStop(std::string_view problem, const IoLocation& where) {
+void writeIoReport(const StopEvent& stop) {
   // The problem text may point into state that closing the open file releases: copy it first.
-  std::string problemText(problem);
-  writeReportLine(formatLocationLine(where));
+  std::string problemText(stop.problem);
+  writeReportLine(formatLocationLine(stop.where));
   writeReportLine("No call trace is available");
-  closeOpenFile();
+  closeOpenDataFile();
   writeReportLine("TORIVECT run-time error: " + problemText);
-  endProcess(2);
 }
 
-void fatalMemoryStop(const IoLocation& where) {
-  closeOpenFile();
+void writeMemoryReport(const StopEvent& stop) {
+  closeOpenDataFile();
   FixedLine location;
-  composeLocation(where, [&location](std::string_view piece) { location.add(piece); });
+  composeLocation(stop.where, [&location](std::string_view piece) { location.add(piece); });
   writeFixedReportLine(location);
   FixedLine trace;
   trace.add("No call trace is available");
@@ -114,9 +91,68 @@ void fatalMemoryStop(const IoLocation& where) {
   error.add(std::strerror(ENOMEM));
   writeFixedReportLine(error);
   FixedLine last;
-  last.add("Memory allocation failed");
+  last.add(stop.problem);
   writeFixedReportLine(last);
-  endProcess(1);
+}
+
+[[noreturn]] void endRun(const StopEvent& stop) {
+  if (stopHandler != nullptr) {
+    stopHandler(stop);
+  } else {
+    writeStopReport(stop);
+  }
+  std::_Exit(stop.exitStatus);
+}
+
+} // namespace
+
+StopHandler setStopHandler(StopHandler handler) {
+  StopHandler before = stopHandler;
+  stopHandler = handler;
+  return before;
+}
+
+void writeStopReport(const StopEvent& stop) {
+  switch (stop.kind) {
+  case StopKind::IoFailure:
+    writeIoReport(stop);
+    return;
+  case StopKind::OutOfMemory:
+    writeMemoryReport(stop);
+    return;
+  }
+}
+
+void closeOpenDataFile() {
+  OpenFileRecord record = openFile;
+  openFile = {};
+  if (record.file != nullptr && record.closer != nullptr) {
+    record.closer(record.file);
+  }
+}
+
+std::string formatLocationLine(const IoLocation& where) {
+  std::string line;
+  composeLocation(where, [&line](std::string_view piece) { line += piece; });
+  return line;
+}
+
+void fatalIoStop(std::string_view problem, const IoLocation& where) {
+  StopEvent stop;
+  stop.kind = StopKind::IoFailure;
+  stop.problem = problem;
+  stop.where = where;
+  stop.exitStatus = 2;
+  endRun(stop);
+}
+
+void fatalMemoryStop(const IoLocation& where) {
+  StopEvent stop;
+  stop.kind = StopKind::OutOfMemory;
+  stop.problem = "Memory allocation failed";
+  stop.where = where;
+  stop.exitStatus = 1;
+  endRun(stop);
 }
 
 void registerOpenFile(void* file, OpenFileCloser closer) {

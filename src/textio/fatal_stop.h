@@ -1,15 +1,19 @@
 #pragma once
 // The one way the program ends after an input or output failure.
 //
-// Report on standard error, three lines each ended by LF alone:
-//   the location line (the failing operation, what it served, the channel number and, for a
-//   data file, the file name in double quotes), a line saying that no call trace is
-//   available, and the error line "TORIVECT run-time error: " followed by the problem text.
-// Between the second and the third line every open data file is written out and closed.
-// Exit status 2 (1 for the out-of-memory variant).
+// The standard report goes to standard error, each line ended by LF alone. For an input or
+// output failure (exit status 2) it has three lines: the location line (the failing operation,
+// what it served, the channel number and, for a data file, the file name in double quotes), a
+// line saying that no call trace is available, and the error line "TORIVECT run-time error: "
+// followed by the problem text; the open data file is written out and closed between the
+// second and the third line. When memory runs out (exit status 1) the data file is closed
+// first and the report has four lines: location, trace, "Operating system error: " with the
+// system's text for ENOMEM, and "Memory allocation failed".
 //
-// In the fuzz build (TORIVECT_FUZZ_BUILD) the stop throws FatalStop after writing the report,
-// so a driver can run the program again in the same process; the shipped program ends.
+// How a stop ends the run is a hook: the program leaves it at its default, which writes the
+// standard report and ends the process. Another caller (a fuzz driver that unwinds to run
+// again, a tool with messages of its own) installs its own handler; the stop hands it the
+// problem and the location as data.
 
 #include <cstdint>
 #include <string>
@@ -26,7 +30,7 @@ struct IoLocation {
   std::string_view fileName; // data files only (channel 13)
   bool hasFileName = false;
   // Where in the input the failure was found, for callers that give their own messages (the
-  // three-line report does not show these): the 1-based line of the source (0: no line, as for
+  // standard report does not show these): the 1-based line of the source (0: no line, as for
   // an output failure), the list item being read (0: none), and the text of that item as far
   // as it was read (may be empty).
   std::int64_t lineNumber = 0;
@@ -34,22 +38,47 @@ struct IoLocation {
   std::string_view found;
 };
 
-#ifdef TORIVECT_FUZZ_BUILD
-struct FatalStop {
-  int exitStatus;
+enum class StopKind {
+  IoFailure,  // exit status 2
+  OutOfMemory // exit status 1
 };
-#endif
 
-// The location line as it is written, without its LF.
+// One stop, as handed to the stop handler. The views stay valid until the handler ends the
+// run; they do not survive it (a handler that unwinds must copy what it keeps).
+struct StopEvent {
+  StopKind kind = StopKind::IoFailure;
+  std::string_view problem; // the problem text; "Memory allocation failed" when out of memory
+  IoLocation where;
+  int exitStatus = 2;
+};
+
+// Ends the run. It must not return: it ends the process or leaves by an exception. (Should
+// one return anyway, the process ends with the stop's exit status.) When out of memory it is
+// called with no memory to spare: it should not allocate.
+using StopHandler = void (*)(const StopEvent& stop);
+
+// Installs the handler; nullptr restores the default (writeStopReport, then the process ends
+// with the stop's exit status). Returns the handler that was installed before.
+StopHandler setStopHandler(StopHandler handler);
+
+// The standard report of the stop on standard error, closing the open data file at its place
+// within the report. Builds the out-of-memory report without the heap.
+void writeStopReport(const StopEvent& stop);
+
+// Writes out and closes the open data file, if one is open, without any report (a failure at
+// this point adds none). For handlers that write a report of their own.
+void closeOpenDataFile();
+
+// The location line as the standard report writes it, without its LF.
 std::string formatLocationLine(const IoLocation& where);
 
 [[noreturn]] void fatalIoStop(std::string_view problem, const IoLocation& where);
 
-// Memory for a line or buffer could not be obtained: the exit-1 variant of the report.
+// Memory for a line or buffer could not be obtained: the exit-1 variant of the stop.
 [[noreturn]] void fatalMemoryStop(const IoLocation& where);
 
-// The open data file is registered so that a stop can write it out and close it. The hook
-// must not report failures (a failure at that point adds no second report).
+// The open data file (there is at most one) is registered so that a stop can write it out
+// and close it. The closer must not report failures.
 using OpenFileCloser = void (*)(void* file);
 void registerOpenFile(void* file, OpenFileCloser closer);
 void unregisterOpenFile(void* file);
