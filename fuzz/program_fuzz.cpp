@@ -7,8 +7,10 @@
 //   ro   the same bytes, mode 0444 (read-only: opened for reading only, never written)
 //   out  an old output file of 40 bytes
 //   dir  an empty directory
-// In the fuzz build a data-file name holding '/' or ".." is refused, so a run cannot reach
-// outside that directory whatever names it types. The directory is removed after the run.
+// The driver opens data files through its own file-system functions: an absolute name or one
+// with a ".." component is refused (EACCES) before the system sees it, so a run cannot reach
+// outside that directory whatever names it types (CI runs as root). The directory holds no
+// symbolic link and the program makes none. The directory is removed after the run.
 //
 // Checked after every run: a normal end is exit status 0 with nothing on standard error and
 // the exit screen last on standard output; a stop is exit status 2 (1 for memory) with a
@@ -19,6 +21,7 @@
 // to the next).
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,12 +37,50 @@
 
 #include "fuzz_support.h"
 #include "menu/main_menu.h"
+#include "textio/data_file.h"
 
 namespace torivect::fuzzing {
 namespace {
 
 int originalDirectory = -1;
 std::string temporaryBase = "/tmp";
+
+// Whether a name, taken relative to the working directory, stays inside it.
+bool staysInside(std::string_view name) {
+  if (!name.empty() && name.front() == '/') {
+    return false;
+  }
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t slash = name.find('/', start);
+    std::size_t end = slash == std::string_view::npos ? name.size() : slash;
+    if (name.substr(start, end - start) == "..") {
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+int confinedOpen(const std::string& name, FileOpening opening) {
+  if (!staysInside(name)) {
+    errno = EACCES;
+    return -1;
+  }
+  return openFileDescriptor(name, opening);
+}
+
+bool confinedFacts(const std::string& name, FileFacts& facts) {
+  if (!staysInside(name)) {
+    errno = EACCES;
+    return false;
+  }
+  return fileFactsByName(name, facts);
+}
+
+bool confinedSameFile(const std::string& first, const std::string& second) {
+  return staysInside(first) && staysInside(second) && sameFile(first, second);
+}
 
 std::string exitScreen() {
   std::string text;
@@ -203,6 +244,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     temporaryBase = base;
   }
   ::umask(022);
+  torivect::setDataFileSystem({confinedOpen, confinedFacts, confinedSameFile});
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "textio/line_output.h"
 #include "textio/number_fields.h"
 #include "textio/number_reader.h"
+#include "textio/row_reader.h"
 
 namespace torivect {
 namespace {
@@ -21,9 +22,8 @@ constexpr std::string_view kNoticeRule = "--------------------------------------
 using Column = std::array<float, kMaxRows>;
 
 // All rows of one run, held at once: every row is read before any is computed, and every row
-// is computed before the output file is opened. Everything starts at zero, so a column that
-// the first row leaves out is 0, and a row whose change vector is exactly zero (a result axis
-// that nothing set before) gets the axis 90.
+// is computed before the output file is opened. The result columns start at zero, so a row
+// whose change vector is exactly zero (a result axis that nothing set before) gets the axis 90.
 struct BatchRows {
   Column t0Magnitude{};
   Column t0Axis{};
@@ -79,19 +79,14 @@ NameField askOutputName(const NameField& inputName) {
 }
 
 void readRows(const NameField& inputName, std::int32_t n, BatchRows& rows) {
-  DataFile input = openDataFile(inputName);
-  float t0Magnitude = 0.0f;
-  float t0Axis = 0.0f;
-  float t1Magnitude = 0.0f;
-  float t1Axis = 0.0f;
-  for (std::int32_t i = 0; i < n; ++i) {
-    input.source.detail = "row " + std::to_string(i + 1);
-    readRealRow(input.source, t0Magnitude, t0Axis, t1Magnitude, t1Axis);
-    auto row = static_cast<std::size_t>(i);
-    rows.t0Magnitude[row] = t0Magnitude;
-    rows.t0Axis[row] = t0Axis;
-    rows.t1Magnitude[row] = t1Magnitude;
-    rows.t1Axis[row] = t1Axis;
+  DataFile input = openDataFile(inputName, DataFileUse::Input);
+  RowReader reader = startRows(input);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(n); ++row) {
+    RowValues values = readRow(reader);
+    rows.t0Magnitude[row] = values[0];
+    rows.t0Axis[row] = values[1];
+    rows.t1Magnitude[row] = values[2];
+    rows.t1Axis[row] = values[3];
   }
   closeDataFile(input);
 }
@@ -105,7 +100,7 @@ void computeRows(std::int32_t n, BatchRows& rows) {
 }
 
 void writeRecords(const NameField& outputName, std::int32_t n, const BatchRows& rows) {
-  DataFile output = openDataFile(outputName);
+  DataFile output = openDataFile(outputName, DataFileUse::Output);
   std::string record;
   for (std::size_t row = 0; row < static_cast<std::size_t>(n); ++row) {
     record = formatFixed(rows.changeMagnitude[row]);

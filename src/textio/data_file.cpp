@@ -29,21 +29,56 @@ IoLocation fileLocation(const DataFile& file, std::string_view operation, std::s
   fatalIoStop(std::strerror(error), fileLocation(file, "openDataFile", {}));
 }
 
-// Hands the buffered bytes to the system. On a refusal the bytes not taken are dropped (the
-// system will not take them later either) and errno is kept for the report.
-bool flushHandle(DataFileHandle& handle) {
-  std::string_view bytes(handle.buffer.get(), handle.buffered);
-  handle.buffered = 0;
-  return writeAll(OutputChannel{handle.fd, nullptr}, bytes);
+DataFileSystem fileSystem{openFileDescriptor, fileFactsByName, sameFile};
+
+// The file offset just past the last record end (LF) among the first `taken` buffered bytes,
+// or the last whole-record end before the buffer when there is none.
+std::int64_t lastRecordEnd(const DataFileHandle& handle, std::size_t taken) {
+  for (std::size_t i = taken; i > 0; --i) {
+    if (handle.buffer[i - 1] == '\n') {
+      return handle.bufferOffset + static_cast<std::int64_t>(i);
+    }
+  }
+  return handle.wholeRecordsEnd;
 }
 
-// The fatal stop's closer: writes out and releases quietly.
+// Hands the buffered bytes to the system. On a refusal the bytes not taken are dropped (the
+// system will not take them later either), errno is kept for the report, and a regular file
+// is marked to be cut back to its last whole record.
+bool flushHandle(DataFileHandle& handle) {
+  std::string_view bytes(handle.buffer.get(), handle.buffered);
+  bool written = writeAll(OutputChannel{handle.fd, nullptr}, bytes);
+  if (handle.regularFile) {
+    if (written) {
+      handle.wholeRecordsEnd = lastRecordEnd(handle, handle.buffered);
+      handle.bufferOffset += static_cast<std::int64_t>(handle.buffered);
+    } else {
+      int error = errno;
+      // The position tells how much of the buffer the system took before it refused the rest.
+      std::int64_t taken = currentPosition(handle.fd) - handle.bufferOffset;
+      taken = taken < 0 ? 0 : taken;
+      auto buffered = static_cast<std::int64_t>(handle.buffered);
+      taken = taken > buffered ? buffered : taken;
+      handle.cutTo = lastRecordEnd(handle, static_cast<std::size_t>(taken));
+      errno = error;
+    }
+  }
+  handle.buffered = 0;
+  return written;
+}
+
+// The fatal stop's closer: writes out, cuts back a torn record and releases quietly.
 void closeQuietly(void* opaque) {
   auto* handle = static_cast<DataFileHandle*>(opaque);
   if (handle->fd < 0) {
     return;
   }
-  (void)flushHandle(*handle);
+  if (handle->buffered > 0) {
+    (void)flushHandle(*handle);
+  }
+  if (handle->cutTo >= 0) {
+    (void)truncateFile(handle->fd, handle->cutTo);
+  }
   (void)closeFileDescriptor(handle->fd);
   handle->fd = -1;
 }
@@ -97,7 +132,14 @@ std::string_view dataFileName(const NameField& field) {
   return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
 }
 
-DataFile openDataFile(const NameField& nameField) {
+void setDataFileSystem(const DataFileSystem& replacement) {
+  fileSystem.open = replacement.open != nullptr ? replacement.open : openFileDescriptor;
+  fileSystem.factsByName =
+      replacement.factsByName != nullptr ? replacement.factsByName : fileFactsByName;
+  fileSystem.sameFile = replacement.sameFile != nullptr ? replacement.sameFile : sameFile;
+}
+
+DataFile openDataFile(const NameField& nameField, DataFileUse use) {
   DataFile file;
   file.source.channelNumber = kDataFileChannel;
   file.source.fileName = std::string(dataFileName(nameField));
@@ -108,25 +150,25 @@ DataFile openDataFile(const NameField& nameField) {
   if (name.find('\0') != std::string::npos) {
     failOpen(file, EINVAL); // the system could only be handed a shorter, different name
   }
-#ifdef TORIVECT_FUZZ_BUILD
-  // Fuzzing runs in a scratch working directory; names may not leave it.
-  if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
-    failOpen(file, EACCES);
-  }
-#endif
 
   FileFacts before;
-  bool exists = fileFactsByName(name, before);
+  bool exists = fileSystem.factsByName(name, before);
   file.access = exists && before.readOnly ? DataFileAccess::ReadOnly : DataFileAccess::ReadWrite;
+  if (use == DataFileUse::Input && exists && !before.regular) {
+    file.access = DataFileAccess::ReadOnly; // a FIFO's end comes when its writer closes it
+  }
+  const bool fifoOutput = use == DataFileUse::Output && exists && before.fifo;
   int fd = -1;
   if (file.access == DataFileAccess::ReadWrite) {
-    fd = openFileDescriptor(name, FileOpening::ReadWriteCreate);
+    // A FIFO output's other end belongs to its reader: wait for one, as a shell would.
+    fd = fileSystem.open(name, fifoOutput ? FileOpening::WriteOnly : FileOpening::ReadWriteCreate);
     if (fd < 0 && exists && refusedForPermission(errno)) {
       file.access = DataFileAccess::ReadOnly;
     }
   }
   if (file.access == DataFileAccess::ReadOnly) {
-    fd = openFileDescriptor(name, FileOpening::ReadOnly);
+    // An output opened for reading only is never read: a FIFO there must not wait for a writer.
+    fd = fileSystem.open(name, fifoOutput ? FileOpening::ReadOnlyNoWait : FileOpening::ReadOnly);
   }
   if (fd < 0) {
     failOpen(file, errno);
@@ -146,6 +188,9 @@ DataFile openDataFile(const NameField& nameField) {
   }
   file.handle->fd = fd;
   file.handle->regularFile = opened.regular;
+  file.handle->bufferOffset = 0;
+  file.handle->wholeRecordsEnd = 0;
+  file.handle->cutTo = -1;
   registerOpenFile(file.handle.get(), closeQuietly);
   openLineSource(file.source, ByteChannel{fd, nullptr, 0, 0});
   file.firstRecordPending = true;
@@ -197,7 +242,7 @@ void closeDataFile(DataFile& file) {
 }
 
 bool sameExistingFile(const NameField& first, const NameField& second) {
-  return sameFile(std::string(dataFileName(first)), std::string(dataFileName(second)));
+  return fileSystem.sameFile(std::string(dataFileName(first)), std::string(dataFileName(second)));
 }
 
 } // namespace torivect

@@ -3,31 +3,58 @@
 // by record. Only one data file is open at a time.
 //
 // A file is named by a name field: its trailing blanks are removed and nothing else is
-// changed, so the name is relative to the working directory and is never expanded. An
-// existing file whose mode has no write permission bit is opened for reading only (judged from
-// the mode, so that root behaves like any user); every other name is opened for reading and
-// writing, a missing file being created empty (mode 0666 less the umask). An existing file
-// that refuses reading and writing with EACCES or EROFS is opened for reading only. No lock is
-// taken: other processes may use the file at the same time.
+// changed, so the name is relative to the working directory and is never expanded. The open
+// knows its use (input or output):
+// - An existing file marked read-only (POSIX: its mode has no write permission bit, judged
+//   from the mode, so that root behaves like any user) is opened for reading only.
+// - An existing input that is not a regular file (a FIFO, a device) is opened for reading
+//   only, so that a FIFO reaches its end when its writer closes it.
+// - An existing FIFO output is opened for writing only: the open waits for a reader, as a
+//   shell's redirection does, and the records reach it.
+// - Every other name is opened for reading and writing, a missing file being created empty
+//   (mode 0666 less the umask), for either use.
+// An existing file that refuses reading and writing for lack of permission (POSIX: EACCES,
+// EROFS, EPERM for an immutable or append-only attribute, ETXTBSY for a running program) is
+// opened for reading only. No lock is taken: other processes may use the file at the same time.
 //
 // Records are collected in a buffer and handed to the system in blocks. The first record of
 // an opened file is written at once and a regular file is cut off right after it, so the file
 // then holds exactly the new records. Every failure ends the program through fatalIoStop on
-// channel 13 with the file name; a stop while a file is open writes it out and closes it.
+// channel 13 with the file name; a stop while a file is open writes it out and closes it. A
+// regular output file whose write failed or was cut short is first cut back to the end of its
+// last whole record (to 0 bytes when not even the first one got through), so it never ends
+// in a torn record.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "textio/line_input.h"
 #include "textio/line_source.h"
+#include "textio/platform_io.h"
 
 namespace torivect {
 
 inline constexpr std::size_t kOutputBufferSize = 8 * 1024;
 
 enum class DataFileAccess { ReadWrite, ReadOnly };
+
+enum class DataFileUse { Input, Output };
+
+// How data-file names reach the file system. The program leaves these at their defaults, the
+// platform's functions, which take the name as given, relative to the working directory. A
+// caller that must keep every file inside one directory (a fuzz driver) installs its own.
+// Each fails as its default does: -1 or false with errno set.
+struct DataFileSystem {
+  int (*open)(const std::string& name, FileOpening opening) = nullptr;
+  bool (*factsByName)(const std::string& name, FileFacts& facts) = nullptr;
+  bool (*sameFile)(const std::string& first, const std::string& second) = nullptr;
+};
+
+// Installs the functions; a null member restores that default.
+void setDataFileSystem(const DataFileSystem& fileSystem);
 
 // The system side of an open data file: the descriptor and the records not yet written. It
 // lives on the heap so that its address, which the fatal stop holds while the file is open,
@@ -37,11 +64,17 @@ struct DataFileHandle {
   bool regularFile = false;                  // only a regular file has a length that can be cut
   std::unique_ptr<char[], FreeBlock> buffer; // from malloc: see FreeBlock
   std::size_t buffered = 0;
+  // Regular output files: the file offset of the buffer's first byte, and the offset just past
+  // the last whole record the system has taken. After a refused or short write, cutTo is where
+  // the file is to be cut back (-1: no cut pending).
+  std::int64_t bufferOffset = 0;
+  std::int64_t wholeRecordsEnd = 0;
+  std::int64_t cutTo = -1;
 
   DataFileHandle() = default;
   DataFileHandle(const DataFileHandle&) = delete;
   DataFileHandle& operator=(const DataFileHandle&) = delete;
-  // A handle dropped while still open (only when a stop unwinds in the fuzz build) is
+  // A handle dropped while still open (only when a stop handler unwinds) is
   // released quietly and no longer known to the fatal stop.
   ~DataFileHandle();
 };
@@ -59,12 +92,13 @@ struct DataFile {
 // The file name of a name field: the field without its trailing blanks.
 std::string_view dataFileName(const NameField& field);
 
-// Opens (or creates) the named file, positioned at its start, and registers it with the fatal
-// stop. Precondition: no other data file is open.
-DataFile openDataFile(const NameField& nameField);
+// Opens (or creates) the named file for the given use, positioned at its start, and registers
+// it with the fatal stop. Precondition: no other data file is open.
+DataFile openDataFile(const NameField& nameField, DataFileUse use);
 
 // Appends the record text and CR LF. "Cannot write to file opened for READ" on a file opened
-// for reading only.
+// for reading only. The record text holds no LF (a record's end is found by its LF when a
+// write is cut short).
 void writeDataRecord(DataFile& file, std::string_view record);
 
 // Writes out what is buffered and releases the file; the file is always kept.

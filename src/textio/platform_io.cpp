@@ -63,7 +63,18 @@ std::ptrdiff_t writeSome(int fd, const char* bytes, std::size_t size) {
 
 int openFileDescriptor(const std::string& name, FileOpening opening) {
   int flags = _O_BINARY | _O_NOINHERIT;
-  flags |= opening == FileOpening::ReadWriteCreate ? _O_RDWR | _O_CREAT : _O_RDONLY;
+  switch (opening) {
+  case FileOpening::ReadWriteCreate:
+    flags |= _O_RDWR | _O_CREAT;
+    break;
+  case FileOpening::WriteOnly:
+    flags |= _O_WRONLY;
+    break;
+  case FileOpening::ReadOnly:
+  case FileOpening::ReadOnlyNoWait:
+    flags |= _O_RDONLY;
+    break;
+  }
   return ::_sopen(name.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
 }
 
@@ -119,6 +130,7 @@ namespace {
 bool factsFrom(const struct stat& st, FileFacts& facts) {
   facts.directory = S_ISDIR(st.st_mode);
   facts.regular = S_ISREG(st.st_mode);
+  facts.fifo = S_ISFIFO(st.st_mode);
   // Judged from the mode, so that root, who may write anyway, behaves like any user.
   facts.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   return true;
@@ -128,6 +140,7 @@ bool factsFrom(const struct stat& st, FileFacts& facts) {
 
 void prepareStandardStreams() {
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size) {
@@ -140,7 +153,20 @@ std::ptrdiff_t writeSome(int fd, const char* bytes, std::size_t size) {
 
 int openFileDescriptor(const std::string& name, FileOpening opening) {
   int flags = O_CLOEXEC | O_NOCTTY;
-  flags |= opening == FileOpening::ReadWriteCreate ? O_RDWR | O_CREAT : O_RDONLY;
+  switch (opening) {
+  case FileOpening::ReadWriteCreate:
+    flags |= O_RDWR | O_CREAT;
+    break;
+  case FileOpening::WriteOnly:
+    flags |= O_WRONLY;
+    break;
+  case FileOpening::ReadOnly:
+    flags |= O_RDONLY;
+    break;
+  case FileOpening::ReadOnlyNoWait:
+    flags |= O_RDONLY | O_NONBLOCK;
+    break;
+  }
   int fd = -1;
   do {
     fd = ::open(name.c_str(), flags, 0666);
@@ -188,7 +214,7 @@ bool sameFile(const std::string& first, const std::string& second) {
 }
 
 bool refusedForPermission(int error) {
-  return error == EACCES || error == EROFS;
+  return error == EACCES || error == EROFS || error == EPERM || error == ETXTBSY;
 }
 
 #endif

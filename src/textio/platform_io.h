@@ -15,15 +15,20 @@ namespace torivect {
 
 // Makes the standard streams byte streams: no line-end translation (Windows opens them in
 // text mode, which would turn every LF into CR LF and take CRs out of the input), and a
-// closed output pipe comes back as a failed write rather than a signal that ends the
-// process without the report (POSIX).
+// closed output pipe or a file-size limit comes back as a failed write ("Broken pipe", "File
+// too large") rather than a signal that ends the process without the report (POSIX).
 void prepareStandardStreams();
 
 // One read or write call: the count moved (0: end of the input), or -1 with errno.
 std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size);
 std::ptrdiff_t writeSome(int fd, const char* bytes, std::size_t size);
 
-enum class FileOpening { ReadWriteCreate, ReadOnly };
+enum class FileOpening {
+  ReadWriteCreate,
+  ReadOnly,
+  WriteOnly,     // a FIFO output: waits for its reader
+  ReadOnlyNoWait // never read: a FIFO does not wait for a writer
+};
 
 // Opens a file in binary mode, shared with other processes and without a lock, not handed
 // to child processes; ReadWriteCreate creates a missing file empty. Returns the descriptor.
@@ -33,6 +38,7 @@ int closeFileDescriptor(int fd);
 struct FileFacts {
   bool directory = false;
   bool regular = false;  // a regular file: it has a length that can be cut
+  bool fifo = false;     // a named pipe (POSIX)
   bool readOnly = false; // no write permission bit (POSIX) or the read-only attribute
 };
 
@@ -51,7 +57,8 @@ bool truncateFile(int fd, std::int64_t length);
 bool sameFile(const std::string& first, const std::string& second);
 
 // Whether errno says that an existing file refused reading and writing for lack of
-// permission (so that reading only is the thing to try).
+// permission, a read-only file system, an immutable or append-only attribute or a running
+// program (so that reading only is the thing to try).
 bool refusedForPermission(int error);
 
 } // namespace torivect

@@ -136,8 +136,9 @@ TEST_F(Fault, InputNamesThatCannotBeOpened) {
   }
 }
 
-// The system stops taking the output part way (a file-size limit, its signal ignored as a
-// caller may): the records handed over before the refusal stay in the file, byte for byte.
+// The system stops taking the output part way (a file-size limit; the program itself turns
+// the limit's signal into a failed write): the whole records handed over before the refusal
+// stay in the file, byte for byte, and a record the system took only in part is cut off again.
 TEST_F(Fault, OutputRefusedPartWayKeepsWhatWasHandedOver) {
   struct Row {
     const char* what;
@@ -147,10 +148,12 @@ TEST_F(Fault, OutputRefusedPartWayKeepsWhatWasHandedOver) {
   };
   const Row rows[] = {
       // First record at once, then 8 KiB blocks: the second block crosses the limit.
-      {"a block write", 2000, 10000, "writeDataRecord"},
+      {"a block write", 2000, 10000, "writeDataRecord (record 1172)"},
       // Fewer records than a block: the first at once, the rest at closing, which crosses it.
       // (The limit also holds for the captured standard output and error, which stay below.)
       {"the write-out at closing", 500, 5000, "closeDataFile"},
+      // The limit falls on a record end: nothing to cut.
+      {"a limit at a record end", 2000, 4998, "writeDataRecord (record 587)"},
   };
   const std::string record = " -1.00   180\r\n";
   for (const Row& row : rows) {
@@ -162,19 +165,13 @@ TEST_F(Fault, OutputRefusedPartWayKeepsWhatWasHandedOver) {
     writeFile(path("in"), input);
     writeFile(path("out"), "an older and longer output file\r\n");
     ProgramResult r = run(kToTheBatch + "in\n" + std::to_string(row.rows) + "\nout\n", row.limit);
-    std::vector<std::string> lines = errorLines(r);
-    ASSERT_EQ(lines.size(), 3u) << r.err;
-    EXPECT_EQ(lines[0].rfind("At " + row.operation, 0), 0u) << lines[0];
-    EXPECT_TRUE(endsWith(lines[0], " on channel 13, file \"out\"")) << lines[0];
-    EXPECT_EQ(lines[1], "No call trace is available");
-    EXPECT_EQ(lines[2], errorLine("File too large"));
-    EXPECT_EQ(r.exitStatus, 2);
+    expectReport(r, "At " + row.operation + " on channel 13, file \"out\"", "File too large");
     std::string expected;
     for (int i = 0; i < row.rows; ++i) {
       expected += record;
     }
-    EXPECT_EQ(readFile(path("out")), expected.substr(0, row.limit))
-        << "everything up to the limit is the new records, in order";
+    EXPECT_EQ(readFile(path("out")), expected.substr(0, row.limit - row.limit % 14))
+        << "the whole records up to the limit, in order, and nothing of the next";
     EXPECT_EQ(readFile(path("in")), input);
   }
 }

@@ -24,7 +24,7 @@ struct ProgramRun {
   // Resource limits of the started process (0: none; POSIX only). Under an emulator they
   // hold for the emulator, whose own needs then count against them.
   std::uint64_t addressSpaceLimit = 0; // RLIMIT_AS
-  std::uint64_t fileSizeLimit = 0;     // RLIMIT_FSIZE, with SIGXFSZ ignored: writes fail EFBIG
+  std::uint64_t fileSizeLimit = 0;     // RLIMIT_FSIZE, with SIGXFSZ at its default
 };
 
 struct ProgramResult {

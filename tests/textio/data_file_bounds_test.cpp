@@ -43,7 +43,7 @@ TEST(DataFileBounds, TwoThousandRecordsTakeAtMostEightWriteCalls) {
   name[2] = 't';
   long long before = writeCalls();
   if (before >= 0) {
-    DataFile file = openDataFile(name);
+    DataFile file = openDataFile(name, DataFileUse::Output);
     for (int i = 0; i < 2000; ++i) {
       writeDataRecord(file, record);
     }

@@ -104,7 +104,7 @@ TEST_F(DataFileTest, NameIsTheFieldWithoutTrailingBlanks) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.typed));
-    DataFile file = openDataFile(field(row.typed));
+    DataFile file = openDataFile(field(row.typed), DataFileUse::Input);
     closeDataFile(file);
     EXPECT_TRUE(exists(row.file));
     EXPECT_EQ(sizeOf(row.file), 0);
@@ -115,7 +115,7 @@ TEST_F(DataFileTest, NameIsTheFieldWithoutTrailingBlanks) {
 
 TEST_F(DataFileTest, MissingFileIsCreatedEmptyWithTheUmask) {
   mode_t old = ::umask(027);
-  DataFile file = openDataFile(field("new"));
+  DataFile file = openDataFile(field("new"), DataFileUse::Input);
   ::umask(old);
   EXPECT_EQ(file.access, DataFileAccess::ReadWrite);
   closeDataFile(file);
@@ -142,7 +142,7 @@ TEST_F(DataFileTest, ModeWithoutWriteBitsOpensForReadingOnly) {
     SCOPED_TRACE(row.mode);
     writeFile("in", content);
     ASSERT_EQ(::chmod("in", row.mode), 0);
-    DataFile file = openDataFile(field("in"));
+    DataFile file = openDataFile(field("in"), DataFileUse::Input);
     EXPECT_EQ(file.access, row.access);
     float a = 0, b = 0, c = 0, d = 0;
     readRealRow(file.source, a, b, c, d);
@@ -160,7 +160,7 @@ TEST_F(DataFileTest, ModeWithoutWriteBitsOpensForReadingOnly) {
 
 TEST_F(DataFileTest, FirstRecordCutsTheOldContentOffAtOnce) {
   writeFile("out", std::string(1000, 'x'));
-  DataFile file = openDataFile(field("out"));
+  DataFile file = openDataFile(field("out"), DataFileUse::Output);
   EXPECT_EQ(readFile("out"), std::string(1000, 'x')) << "opening keeps the old content";
   writeDataRecord(file, kRecord);
   EXPECT_EQ(readFile("out"), kRecordLine) << "the first record is written and the rest cut";
@@ -175,7 +175,7 @@ TEST_F(DataFileTest, OldFileOfAnyLengthEndsUpHoldingExactlyTheNewRecords) {
   for (std::size_t oldSize : oldSizes) {
     SCOPED_TRACE(oldSize);
     writeFile("out", std::string(oldSize, 'o'));
-    DataFile file = openDataFile(field("out"));
+    DataFile file = openDataFile(field("out"), DataFileUse::Output);
     for (int i = 0; i < 3; ++i) {
       writeDataRecord(file, kRecord);
     }
@@ -185,7 +185,7 @@ TEST_F(DataFileTest, OldFileOfAnyLengthEndsUpHoldingExactlyTheNewRecords) {
 }
 
 TEST_F(DataFileTest, DevicesAndPipesAreWrittenWithoutCutting) {
-  DataFile null = openDataFile(field("/dev/null"));
+  DataFile null = openDataFile(field("/dev/null"), DataFileUse::Output);
   EXPECT_EQ(null.access, DataFileAccess::ReadWrite);
   writeDataRecord(null, kRecord);
   writeDataRecord(null, kRecord);
@@ -194,7 +194,7 @@ TEST_F(DataFileTest, DevicesAndPipesAreWrittenWithoutCutting) {
   ASSERT_EQ(::mkfifo("pipe", 0644), 0);
   int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  DataFile pipe = openDataFile(field("pipe"));
+  DataFile pipe = openDataFile(field("pipe"), DataFileUse::Output);
   writeDataRecord(pipe, kRecord);
   writeDataRecord(pipe, " -4.00    45");
   closeDataFile(pipe);
@@ -235,7 +235,7 @@ TEST_F(DataFileTest, FatalStopWritesOutTheOpenFile) {
   writeFile("out", std::string(100, 'o'));
   EXPECT_EXIT(
       {
-        DataFile file = openDataFile(field("out"));
+        DataFile file = openDataFile(field("out"), DataFileUse::Output);
         for (int i = 0; i < 3; ++i) {
           writeDataRecord(file, kRecord);
         }
@@ -254,7 +254,7 @@ TEST_F(DataFileTest, RecordToReadOnlyFileStopsAndKeepsTheOldContent) {
   ASSERT_EQ(::chmod("out", 0444), 0);
   EXPECT_EXIT(
       {
-        DataFile file = openDataFile(field("out"));
+        DataFile file = openDataFile(field("out"), DataFileUse::Output);
         writeDataRecord(file, kRecord);
       },
       ::testing::ExitedWithCode(2),
@@ -267,7 +267,7 @@ TEST_F(DataFileTest, WriteRefusedBySystemStopsWithItsDescription) {
   ASSERT_EQ(::symlink("/dev/full", "full"), 0);
   EXPECT_EXIT(
       {
-        DataFile file = openDataFile(field("full"));
+        DataFile file = openDataFile(field("full"), DataFileUse::Output);
         writeDataRecord(file, kRecord);
       },
       ::testing::ExitedWithCode(2),

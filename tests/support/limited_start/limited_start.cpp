@@ -1,9 +1,10 @@
 // Starts a program under resource limits, for the tests that run the program with less
 // address space or a smaller largest file than usual:
 //   limited_start ADDRESS_SPACE FILE_SIZE PROGRAM [ARGUMENT...]
-// A limit of 0 leaves that resource as it is. With a file-size limit SIGXFSZ is ignored, so
-// that a write beyond the limit fails with EFBIG instead of ending the process. The limits
-// are set here, after this program has started, so they hold for PROGRAM alone.
+// A limit of 0 leaves that resource as it is. SIGXFSZ is put back to its default, so that a
+// write beyond the file-size limit fails with EFBIG only because PROGRAM itself ignores the
+// signal. The limits are set here, after this program has started, so they hold for PROGRAM
+// alone.
 
 #include <csignal>
 #include <cstdlib>
@@ -33,9 +34,7 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     return 125;
   }
-  if (std::strtoull(argv[2], nullptr, 10) > 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-  }
+  std::signal(SIGXFSZ, SIG_DFL);
   if (!setLimit(RLIMIT_AS, argv[1]) || !setLimit(RLIMIT_FSIZE, argv[2])) {
     return 126;
   }

@@ -1,0 +1,23 @@
+#include "textio/row_reader.h"
+
+#include <string>
+
+#include "textio/number_reader.h"
+
+namespace torivect {
+
+RowReader startRows(DataFile& file) {
+  RowReader reader;
+  reader.file = &file;
+  return reader;
+}
+
+RowValues readRow(RowReader& reader) {
+  reader.file->source.detail = "row " + std::to_string(reader.rowsRead + 1);
+  RowValues& values = reader.last;
+  readRealRow(reader.file->source, values[0], values[1], values[2], values[3]);
+  ++reader.rowsRead;
+  return values;
+}
+
+} // namespace torivect

@@ -1,0 +1,28 @@
+#pragma once
+// The rows of an input data file, four values each, read in order. A value that a row leaves
+// out (a null value or a slash) is the same column's value of the row before; in the very
+// first row it is 0. Each row read names itself "row N" in the location of a failure.
+
+#include <array>
+#include <cstdint>
+
+#include "textio/data_file.h"
+
+namespace torivect {
+
+// t0 magnitude, t0 axis, t1 magnitude, t1 axis.
+using RowValues = std::array<float, 4>;
+
+struct RowReader {
+  DataFile* file = nullptr;
+  RowValues last{};          // what the latest row gave, 0 before the first
+  std::int64_t rowsRead = 0; // rows read so far
+};
+
+// A reader over an open input data file, before its first row.
+RowReader startRows(DataFile& file);
+
+// Reads the next row; every failure ends the program through fatalIoStop.
+RowValues readRow(RowReader& reader);
+
+} // namespace torivect
