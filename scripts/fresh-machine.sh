@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Checks the README's set-up on a fresh machine: makes a minimal Debian chroot (debootstrap
+# --variant=minbase, without any build tool), clones this repository into it, and runs the
+# README's two commands there: build and start the program (answering "4" at the menu), then
+# build and run every test. Prints how long each part took. Needs root and the network; takes
+# several minutes, so it is not part of every CI run.
+#
+#   scripts/fresh-machine.sh              chroot in a new folder under /var/tmp, removed after
+#   KEEP=1 scripts/fresh-machine.sh       keep the chroot (its path is printed)
+#   MIRROR=http://... SUITE=bookworm      another mirror or release (default: this machine's)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+branch=$(git rev-parse --abbrev-ref HEAD)
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "scripts/fresh-machine.sh: needs root (debootstrap, chroot, mounts)" >&2
+  exit 1
+fi
+command -v debootstrap >/dev/null || {
+  echo "installing: debootstrap"
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q debootstrap
+}
+
+# The README's commands, exactly as written there (indented code lines).
+build_command=$(grep -m1 '^    scripts/setup.sh && ' README.md | sed 's/^    //')
+test_command=$(grep -m1 '^    scripts/setup.sh test && ' README.md | sed 's/^    //')
+if [ -z "$build_command" ] || [ -z "$test_command" ]; then
+  echo "scripts/fresh-machine.sh: the README's two set-up commands were not found" >&2
+  exit 1
+fi
+
+suite=${SUITE:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
+mirror=${MIRROR:-http://deb.debian.org/debian}
+root=$(mktemp -d /var/tmp/torivect-fresh.XXXXXX)
+
+mounted=()
+cleanup() {
+  local i
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    umount -R "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
+  done
+  if [ "${KEEP:-0}" = 1 ]; then
+    echo "chroot kept in $root"
+  elif grep -q " $root/" /proc/mounts; then
+    echo "still mounted below $root: not removed" >&2
+  else
+    rm -rf --one-file-system "$root"
+  fi
+}
+trap cleanup EXIT
+
+seconds() { date +%s; }
+t0=$(seconds)
+echo "== debootstrap --variant=minbase $suite into $root"
+debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.debootstrap.log" 2>&1 || {
+  tail -20 "$root.debootstrap.log"
+  exit 1
+}
+rm -f "$root.debootstrap.log"
+t1=$(seconds)
+
+# The machine around the chroot: apt sources (with updates and security), name resolution,
+# and the kernel's file systems that builds and tests use (/proc, /sys, /dev with /dev/pts).
+cat >"$root/etc/apt/sources.list" <<SOURCES
+deb $mirror $suite main
+deb $mirror $suite-updates main
+deb http://deb.debian.org/debian-security $suite-security main
+SOURCES
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+for fs in proc sys dev; do
+  mount --rbind "/$fs" "$root/$fs"
+  mount --make-rslave "$root/$fs"
+  mounted+=("$root/$fs")
+done
+
+git clone --quiet --branch "$branch" "$repo" "$root/root/torivect"
+for tool in cmake ninja g++ c++; do
+  if chroot "$root" sh -c "command -v $tool" >/dev/null; then
+    echo "the fresh chroot already has $tool" >&2
+    exit 1
+  fi
+done
+
+in_chroot() {
+  chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    bash -c "cd /root/torivect && $1"
+}
+
+echo "== README, build and start: $build_command   (answering 4 at the menu)"
+t2=$(seconds)
+printf '4\n' | in_chroot "$build_command" >"$root.build.out"
+tail -c 200 "$root.build.out" | grep -q 'TORIVECT collapsed to DOS' || {
+  echo "the program did not reach its exit screen"
+  exit 1
+}
+rm -f "$root.build.out"
+t3=$(seconds)
+
+echo "== README, build and run every test: $test_command"
+in_chroot "$test_command" </dev/null >"$root.test.log" 2>&1 || {
+  tail -40 "$root.test.log"
+  exit 1
+}
+grep -E 'tests passed|tests failed' "$root.test.log"
+rm -f "$root.test.log"
+t4=$(seconds)
+
+echo "== times: debootstrap $((t1 - t0)) s; build and start $((t3 - t2)) s (with set-up);" \
+  "build and every test $((t4 - t3)) s (with set-up); whole check $((t4 - t0)) s"
