@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "astig/double_angle.h"
 #include "astig/lens.h"
 
 namespace torivect {
@@ -19,5 +20,41 @@ struct NewPrescription {
 // cylinders alone. resultAxis is the caller's result axis slot, which outlives the call.
 NewPrescription addSpherocylinders(Spherocylinder& oldGlasses, Spherocylinder& overRefraction,
                                    float& resultAxis);
+
+namespace evaluated {
+
+// addSpherocylinders for any evaluation type E (see double_angle.h).
+template <typename E>
+NewPrescription addSpherocylinders(Spherocylinder& oldGlasses, Spherocylinder& overRefraction,
+                                   float& resultAxis) {
+  toRadians<E>(oldGlasses.axis);
+  toRadians<E>(overRefraction.axis);
+
+  const DoubleAngleVector sum =
+      combineCylinders<E>(oldGlasses.cylinder, oldGlasses.axis, overRefraction.cylinder,
+                          overRefraction.axis, CombineSense::Sum);
+  float cylinder = vectorMagnitude<E>(sum);
+
+  // Half of what the two cylinders lose in combining goes to the sphere; one expression in
+  // extended precision, in this order, stored once.
+  float sphere =
+      store((E::of(oldGlasses.cylinder) + E::of(overRefraction.cylinder) - E::of(cylinder)) *
+                E::of(0.5f) +
+            E::of(oldGlasses.sphere) + E::of(overRefraction.sphere));
+
+  resolveAxis<E>(sum, resultAxis);
+  toMinusCylinder<E>(sphere, cylinder, resultAxis);
+
+  const float sphereTimesFour = store(E::of(sphere) * E::of(4));
+  const float cylinderTimesFour = store(E::of(cylinder) * E::of(4));
+
+  NewPrescription result;
+  result.sphereQuarters = nearestInteger<E>(sphereTimesFour);
+  result.cylinderQuarters = nearestInteger<E>(cylinderTimesFour);
+  result.axisDegrees = nearestInteger<E>(resultAxis);
+  return result;
+}
+
+} // namespace evaluated
 
 } // namespace torivect

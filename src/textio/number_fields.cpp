@@ -30,14 +30,14 @@ std::string formatFixed(float value) {
   if (std::signbit(value)) {
     text += '-';
   }
-  long double magnitude = std::fabs(static_cast<long double>(value));
+  const double magnitude = std::fabs(static_cast<double>(value));
   // Anything from 1e7 up needs more than 6 characters; below it the product is exact in
-  // extended precision (24 + 7 significant bits) and rounding it to an integer with the
-  // default mode (nearest, ties to even) is the field's rounding.
-  if (!(magnitude < 1e7L)) {
+  // double (24 + 7 significant bits) and rounding it to an integer with the default mode
+  // (nearest, ties to even) is the field's rounding.
+  if (!(magnitude < 1e7)) {
     return std::string(kWidth, '*');
   }
-  long double hundredths = std::nearbyintl(magnitude * 100.0L);
+  const double hundredths = std::nearbyint(magnitude * 100.0);
   auto count = static_cast<std::uint64_t>(hundredths);
   char digits[24];
   auto [end, ec] = std::to_chars(digits, digits + sizeof digits, count);

@@ -12,6 +12,7 @@
 #include "support/float_bits.h"
 
 #include "astig/double_angle.h"
+#include "textio/number_fields.h"
 
 namespace torivect {
 namespace {
@@ -20,29 +21,9 @@ using testing::bits;
 using testing::kInf;
 using testing::kNaN;
 
-// The magnitude as a two-decimal field shows it: the exact value times 100, rounded to the
-// nearest integer (ties to even), with the sign bit's minus sign.
-std::string twoDecimals(float value) {
-  const long double hundredths =
-      std::nearbyint(std::fabs(static_cast<long double>(value)) * 100.0L);
-  const long long count = static_cast<long long>(hundredths);
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%02lld", std::signbit(value) ? "-" : "", count / 100,
-                count % 100);
-  return text;
-}
-
-TEST(TwoDecimals, RoundsTheExactValue) {
-  EXPECT_EQ(twoDecimals(-3.5523381f), "-3.55");
-  EXPECT_EQ(twoDecimals(-0.0f), "-0.00");
-  EXPECT_EQ(twoDecimals(-1e-12f), "-0.00");
-  EXPECT_EQ(twoDecimals(0.125f), "0.12");
-  EXPECT_EQ(twoDecimals(-0.51763767f), "-0.52");
-}
-
 struct Row {
   float m0, a0, m1, a1;
-  const char* magnitude;    // the field's text, or nullptr for "astigmatism not changed"
+  const char* magnitude;    // the F6.2 field's text, or nullptr for "astigmatism not changed"
   std::int32_t axis;        // axis field
   float exactMagnitude;     // the unrounded change magnitude, or NaN when not checked
   float axisBeforeRounding; // the result axis slot, or NaN when not checked
@@ -51,23 +32,23 @@ struct Row {
 TEST(AstigmatismChange, ConsoleResults) {
   // Readings as typed; an axis that the dialogue does not ask for (zero magnitude) is 0 here.
   const Row rows[] = {
-      {1, 90, 2, 90, "-1.00", 180, kNaN, 179.99992f},
-      {1, 180, 0, 0, "-1.00", 180, kNaN, kNaN},
-      {1, 0, 0, 0, "-1.00", 180, -1.0f, 180.0f},
-      {0, 0, 1, 0, "-1.00", 90, -1.0f, 90.0f},
-      {2, 90, 6, 90, "-4.00", 180, kNaN, kNaN},
-      {1.5f, 10, 0.25f, 100, "-1.75", 10, kNaN, kNaN},
-      {1.23f, 17, 2.34f, 101, "-3.55", 13, -3.5523381f, kNaN},
-      {1, 0, 1, 15, "-0.52", 142, kNaN, 142.49997f},
-      {2, 45, 2, 135, "-4.00", 45, kNaN, kNaN},
+      {1, 90, 2, 90, " -1.00", 180, kNaN, 179.99992f},
+      {1, 180, 0, 0, " -1.00", 180, kNaN, kNaN},
+      {1, 0, 0, 0, " -1.00", 180, -1.0f, 180.0f},
+      {0, 0, 1, 0, " -1.00", 90, -1.0f, 90.0f},
+      {2, 90, 6, 90, " -4.00", 180, kNaN, kNaN},
+      {1.5f, 10, 0.25f, 100, " -1.75", 10, kNaN, kNaN},
+      {1.23f, 17, 2.34f, 101, " -3.55", 13, -3.5523381f, kNaN},
+      {1, 0, 1, 15, " -0.52", 142, kNaN, 142.49997f},
+      {2, 45, 2, 135, " -4.00", 45, kNaN, kNaN},
       {1, 0, 1, 0, nullptr, 0, kNaN, kNaN},
       {0, 0, 0, 0, nullptr, 0, kNaN, kNaN},
       // The residue of about (-3.2e-12, 1.0e-13): its axis rests on the last bits of the
       // extended cosine and sine.
-      {1, 90, 1, 90, "-0.00", 179, kNaN, kNaN},
-      {-3, 0, -3, 15, "-1.55", 53, kNaN, 52.500034f},
-      {-3, 90, -3, 0, "-6.00", 0, kNaN, 3.0517578e-05f},
-      {-1, 45, 1, 45, "-2.00", 135, kNaN, kNaN},
+      {1, 90, 1, 90, " -0.00", 179, kNaN, kNaN},
+      {-3, 0, -3, 15, " -1.55", 53, kNaN, 52.500034f},
+      {-3, 90, -3, 0, " -6.00", 0, kNaN, 3.0517578e-05f},
+      {-1, 45, 1, 45, " -2.00", 135, kNaN, kNaN},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message()
@@ -86,7 +67,7 @@ TEST(AstigmatismChange, ConsoleResults) {
       EXPECT_EQ(result.changeMagnitude, 0.0f);
     } else {
       EXPECT_NE(result.changeMagnitude, 0.0f);
-      EXPECT_EQ(twoDecimals(result.changeMagnitude), row.magnitude);
+      EXPECT_EQ(formatFixed(result.changeMagnitude), row.magnitude);
       EXPECT_EQ(result.axisDegrees, row.axis);
     }
     if (!std::isnan(row.exactMagnitude)) {
@@ -139,16 +120,16 @@ TEST(AstigmatismChange, InfiniteReadingGivesNaNAxis) {
 TEST(BatchAstigmatismChange, RowResults) {
   // Rows as read: negative magnitudes are used as they are.
   const Row rows[] = {
-      {1, 90, 2, 90, "-1.00", 180, kNaN, kNaN},
-      {1.5f, 10, 0.25f, 100, "-1.75", 10, kNaN, kNaN},
-      {2, 45, 2, 135, "-4.00", 45, kNaN, 44.999954f},
-      {1, 0, 0, 0, "-1.00", 180, kNaN, kNaN},
-      {1, 0, 1, 15, "-0.52", 142, kNaN, kNaN},
-      {-3, 0, -3, 15, "-1.55", 52, kNaN, 52.49996f},
-      {-3, 90, -3, 0, "-6.00", 180, kNaN, 179.99997f},
-      {-1, 45, 1, 45, "-2.00", 135, kNaN, kNaN},
+      {1, 90, 2, 90, " -1.00", 180, kNaN, kNaN},
+      {1.5f, 10, 0.25f, 100, " -1.75", 10, kNaN, kNaN},
+      {2, 45, 2, 135, " -4.00", 45, kNaN, 44.999954f},
+      {1, 0, 0, 0, " -1.00", 180, kNaN, kNaN},
+      {1, 0, 1, 15, " -0.52", 142, kNaN, kNaN},
+      {-3, 0, -3, 15, " -1.55", 52, kNaN, 52.49996f},
+      {-3, 90, -3, 0, " -6.00", 180, kNaN, 179.99997f},
+      {-1, 45, 1, 45, " -2.00", 135, kNaN, kNaN},
       // Zero vector: a result axis starting at zero gives 90.
-      {1, 0, 1, 0, "-0.00", 90, -0.0f, 90.0f},
+      {1, 0, 1, 0, " -0.00", 90, -0.0f, 90.0f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.m0 << " " << row.a0 << " " << row.m1 << " " << row.a1);
@@ -160,7 +141,7 @@ TEST(BatchAstigmatismChange, RowResults) {
     float resultAxis = 0.0f;
     batchAstigmatismChange({m0, a0}, {m1, a1}, resultMagnitude, resultAxis);
 
-    EXPECT_EQ(twoDecimals(resultMagnitude), row.magnitude);
+    EXPECT_EQ(formatFixed(resultMagnitude), row.magnitude);
     EXPECT_EQ(nearestInteger(resultAxis), row.axis);
     if (!std::isnan(row.exactMagnitude)) {
       EXPECT_EQ(bits(resultMagnitude), bits(row.exactMagnitude));

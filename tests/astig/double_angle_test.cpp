@@ -181,9 +181,8 @@ TEST(ResolveAxis, PlusCylinderAxisInDegrees) {
 
 TEST(ResolveAxis, ZeroVectorOrNaNXOnlyConvertsTheEarlierSlot) {
   const float earlier = 0.5f;
-  const float converted = static_cast<float>(static_cast<long double>(earlier) * 180.0L /
-                                             static_cast<long double>(kPi));
-  ASSERT_EQ(bits(converted), bits(28.647913f));
+  // 0.5 * 180 / kPi in extended precision, stored.
+  const float converted = 28.647913f;
 
   const DoubleAngleVector vectors[] = {
       {0.0f, 0.0f}, {-0.0f, 0.0f}, {kNaN, 1.0f}, {kNaN, -1.0f}, {kNaN, kNaN}};

@@ -1,0 +1,45 @@
+# The arithmetic's evaluation type (src/astig/extended.h), chosen here:
+#   x87           long double in the x87 format with the C library's sinl, cosl, atanl;
+#   x87-quadmath  x87 arithmetic with libquadmath's correctly rounded functions (MinGW-w64,
+#                 whose runtime's sinl and cosl are not good enough);
+#   emulated      GNU MPFR at precision 64, wherever long double is not the x87 format;
+#   auto          x87-quadmath on Windows, x87 elsewhere, emulated without an x87 long double.
+# Sets TORIVECT_EXTENDED to the choice, and the target torivect_mpfr when MPFR is found.
+set(TORIVECT_ARITHMETIC "auto" CACHE STRING "Evaluation type: auto, x87, x87-quadmath, emulated")
+set_property(CACHE TORIVECT_ARITHMETIC PROPERTY STRINGS auto x87 x87-quadmath emulated)
+
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles([[
+#include <cfloat>
+static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "not x87");
+int main() { return 0; }
+]] TORIVECT_LONG_DOUBLE_IS_X87)
+
+if(TORIVECT_ARITHMETIC STREQUAL "auto")
+  if(NOT TORIVECT_LONG_DOUBLE_IS_X87)
+    set(TORIVECT_EXTENDED emulated)
+  elseif(WIN32)
+    set(TORIVECT_EXTENDED x87-quadmath)
+  else()
+    set(TORIVECT_EXTENDED x87)
+  endif()
+elseif(TORIVECT_ARITHMETIC MATCHES "^(x87|x87-quadmath|emulated)$")
+  set(TORIVECT_EXTENDED ${TORIVECT_ARITHMETIC})
+else()
+  message(FATAL_ERROR "TORIVECT_ARITHMETIC must be auto, x87, x87-quadmath or emulated")
+endif()
+if(TORIVECT_EXTENDED MATCHES "^x87" AND NOT TORIVECT_LONG_DOUBLE_IS_X87)
+  message(FATAL_ERROR "TORIVECT_ARITHMETIC=${TORIVECT_EXTENDED} needs long double in the x87 format")
+endif()
+
+find_path(TORIVECT_MPFR_INCLUDE_DIR mpfr.h)
+find_library(TORIVECT_MPFR_LIBRARY mpfr)
+find_library(TORIVECT_GMP_LIBRARY gmp)
+if(TORIVECT_MPFR_INCLUDE_DIR AND TORIVECT_MPFR_LIBRARY AND TORIVECT_GMP_LIBRARY)
+  add_library(torivect_mpfr INTERFACE IMPORTED)
+  target_include_directories(torivect_mpfr INTERFACE ${TORIVECT_MPFR_INCLUDE_DIR})
+  target_link_libraries(torivect_mpfr INTERFACE ${TORIVECT_MPFR_LIBRARY} ${TORIVECT_GMP_LIBRARY})
+elseif(TORIVECT_EXTENDED STREQUAL "emulated")
+  message(FATAL_ERROR "The emulated arithmetic needs GNU MPFR (Debian: libmpfr-dev)")
+endif()
+message(STATUS "Arithmetic: ${TORIVECT_EXTENDED}")
