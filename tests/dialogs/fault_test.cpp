@@ -2,8 +2,9 @@
 // of the input at every kind of prompt (each stop names the read and the prompt it served, on
 // channel 5, with the prompt already on the screen), input names that cannot be opened, and
 // an output file that the system stops taking part way through the records. Every case ends
-// with exit status 2 and the three-line report, and leaves the files as the data-file rules
-// say: nothing the program was not asked to change is touched, nothing handed over is lost.
+// with exit status 2 and the three-line report, and leaves the files in a known state: nothing
+// the program was not asked to change is touched, every whole record handed over stays, and
+// no record is left torn.
 
 #include <gtest/gtest.h>
 

@@ -34,16 +34,15 @@ TEST(FatalStop, EndOfInputAtTheMenu) {
       {"", menuScreen()},
       {"x\n", kMenu + menuScreen()},
       // The last line without LF is read; the next read stops.
-      {"2", kMenu + blanks(0)},
+      {"2", kMenu + line("      **** change of astigmatism ****") + blanks(3) +
+                line("      n=1 (1) or n>1 (2)")},
       {"3\n", kMenu + helpScreen()},
       {"3", kMenu + helpScreen()},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(std::string(row.input)));
     ProgramResult r = runTorivect(row.input);
-    if (std::string(row.input) != "2") {
-      EXPECT_EQ(r.out, row.out);
-    }
+    EXPECT_EQ(r.out, row.out);
     expectReport(r, "channel 5", "End of file");
     EXPECT_EQ(r.out.find("TORIVECT collapsed to DOS"), std::string::npos);
   }

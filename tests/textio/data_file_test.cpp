@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,6 +208,57 @@ TEST_F(DataFileTest, DevicesAndPipesAreWrittenWithoutCutting) {
             kRecordLine + " -4.00    45\r\n");
 }
 
+// Devices keep reading and writing as output; as input anything but a regular file is read
+// only, so that nothing the program holds keeps a FIFO from its end.
+TEST_F(DataFileTest, AccessFollowsTheUse) {
+  writeFile("plain", "");
+  struct Row {
+    const char* name;
+    DataFileUse use;
+    DataFileAccess access;
+  };
+  const Row rows[] = {
+      {"/dev/null", DataFileUse::Input, DataFileAccess::ReadOnly},
+      {"/dev/null", DataFileUse::Output, DataFileAccess::ReadWrite},
+      {"plain", DataFileUse::Input, DataFileAccess::ReadWrite},
+      {"plain", DataFileUse::Output, DataFileAccess::ReadWrite},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + (row.use == DataFileUse::Input ? " in" : " out"));
+    DataFile file = openDataFile(field(row.name), row.use);
+    EXPECT_EQ(file.access, row.access);
+    closeDataFile(file);
+  }
+}
+
+// A running program refuses writing (ETXTBSY): it is opened for reading only, and a record
+// to it stops before anything is written.
+TEST_F(DataFileTest, RunningProgramIsOpenedForReadingOnly) {
+  char self[4096];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = '\0';
+  ASSERT_EQ(::symlink(self, "prog"), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat("prog", &before), 0);
+  EXPECT_EXIT(
+      {
+        DataFile file = openDataFile(field("prog"), DataFileUse::Output);
+        if (file.access != DataFileAccess::ReadOnly) {
+          std::_Exit(3);
+        }
+        writeDataRecord(file, kRecord);
+      },
+      ::testing::ExitedWithCode(2),
+      "^At writeDataRecord \\(record 1\\) on channel 13, file \"prog\"\nNo call trace is "
+      "available\nTORIVECT run-time error: Cannot write to file opened for READ\n$");
+  struct stat after {};
+  ASSERT_EQ(::stat("prog", &after), 0);
+  EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
 TEST_F(DataFileTest, SameExistingFileUnderTwoNames) {
   writeFile("data", "1 2 3 4\n");
   writeFile("other", "1 2 3 4\n");
@@ -261,6 +315,26 @@ TEST_F(DataFileTest, RecordToReadOnlyFileStopsAndKeepsTheOldContent) {
       "^At writeDataRecord \\(record 1\\) on channel 13, file \"out\"\nNo call trace is "
       "available\nTORIVECT run-time error: Cannot write to file opened for READ\n$");
   EXPECT_EQ(readFile("out"), "old content\n");
+}
+
+// The first record itself is cut short by a file-size limit: the file is cut to nothing, not
+// left with part of a record over the start of its old content.
+TEST_F(DataFileTest, FirstRecordCutShortLeavesAnEmptyFile) {
+  writeFile("out", std::string(1000, 'o'));
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        limit.rlim_cur = 200; // room for the report, which the limit holds for too
+        limit.rlim_max = 200;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        DataFile file = openDataFile(field("out"), DataFileUse::Output);
+        writeDataRecord(file, std::string(300, '9'));
+      },
+      ::testing::ExitedWithCode(2),
+      "^At writeDataRecord \\(record 1\\) on channel 13, file \"out\"\nNo call trace is "
+      "available\nTORIVECT run-time error: File too large\n$");
+  EXPECT_EQ(readFile("out"), "");
 }
 
 TEST_F(DataFileTest, WriteRefusedBySystemStopsWithItsDescription) {

@@ -1,0 +1,163 @@
+// The stop handler: what a caller with messages of its own is handed (the problem text and the
+// location as data), that a handler which returns still ends the process with the stop's
+// status, and that such a handler can have the open data file written out.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "support/program_run.h"
+#include "textio/console.h"
+#include "textio/data_file.h"
+#include "textio/fatal_stop.h"
+#include "textio/number_reader.h"
+#include "textio/row_reader.h"
+
+namespace torivect {
+namespace {
+
+// What a handler was handed, copied (the views end with the stop).
+struct SeenStop {
+  StopKind kind = StopKind::IoFailure;
+  std::string problem;
+  std::string operation;
+  std::string detail;
+  int channel = 0;
+  std::string fileName;
+  std::int64_t lineNumber = 0;
+  int itemNumber = 0;
+  std::string found;
+  int exitStatus = 0;
+};
+
+void recordAndUnwind(const StopEvent& stop) {
+  SeenStop seen;
+  seen.kind = stop.kind;
+  seen.problem = std::string(stop.problem);
+  seen.operation = std::string(stop.where.operation);
+  seen.detail = std::string(stop.where.detail);
+  seen.channel = stop.where.channel;
+  seen.fileName = stop.where.hasFileName ? std::string(stop.where.fileName) : "<none>";
+  seen.lineNumber = stop.where.lineNumber;
+  seen.itemNumber = stop.where.itemNumber;
+  seen.found = std::string(stop.where.found);
+  seen.exitStatus = stop.exitStatus;
+  closeOpenDataFile();
+  throw seen;
+}
+
+// Installs recordAndUnwind for one test and puts the default back after it.
+class StopHandlerTest : public ::testing::Test {
+protected:
+  void SetUp() override { before_ = setStopHandler(recordAndUnwind); }
+  void TearDown() override {
+    detachConsole();
+    setStopHandler(before_);
+  }
+  StopHandler before_ = nullptr;
+};
+
+TEST_F(StopHandlerTest, ConsoleReadFailuresAreHandedOverAsData) {
+  struct Row {
+    const char* input;
+    int reads; // readReal calls; the last one fails
+    const char* problem;
+    std::int64_t lineNumber;
+    const char* found;
+  };
+  const Row rows[] = {
+      {"12x4\n", 1, "Bad real number in item 1 of list input", 1, "12x"},
+      {"1\n\n2.5\n1e\n", 3, "Bad real number in item 1 of list input", 4, "1e"},
+      {"1\n0*3\n", 2, "Zero repeat count in item 1 of list input", 2, "0*"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.input);
+    std::string input = row.input;
+    std::string out;
+    std::string err;
+    attachConsole(
+        ByteChannel{-1, reinterpret_cast<const unsigned char*>(input.data()), input.size(), 0},
+        OutputChannel{-1, &out}, OutputChannel{-1, &err});
+    SeenStop seen;
+    bool stopped = false;
+    try {
+      for (int i = 0; i < row.reads; ++i) {
+        float value = 0.0f;
+        readReal(value);
+      }
+    } catch (const SeenStop& stop) {
+      seen = stop;
+      stopped = true;
+    }
+    detachConsole();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(seen.kind, StopKind::IoFailure);
+    EXPECT_EQ(seen.exitStatus, 2);
+    EXPECT_EQ(seen.problem, row.problem);
+    EXPECT_EQ(seen.operation, "readReal");
+    EXPECT_EQ(seen.channel, 5);
+    EXPECT_EQ(seen.fileName, "<none>");
+    EXPECT_EQ(seen.lineNumber, row.lineNumber);
+    EXPECT_EQ(seen.itemNumber, 1);
+    EXPECT_EQ(seen.found, row.found);
+    EXPECT_EQ(err, "") << "the handler, not the standard report, speaks";
+  }
+}
+
+TEST_F(StopHandlerTest, MemoryStopIsHandedOverWithItsOwnStatus) {
+  IoLocation where;
+  where.operation = "read";
+  try {
+    fatalMemoryStop(where);
+    FAIL() << "returned";
+  } catch (const SeenStop& seen) {
+    EXPECT_EQ(seen.kind, StopKind::OutOfMemory);
+    EXPECT_EQ(seen.exitStatus, 1);
+    EXPECT_EQ(seen.problem, "Memory allocation failed");
+    EXPECT_EQ(seen.operation, "read");
+  }
+}
+
+TEST_F(StopHandlerTest, InstallingReturnsTheHandlerBefore) {
+  EXPECT_EQ(setStopHandler(nullptr), recordAndUnwind);
+  EXPECT_EQ(setStopHandler(recordAndUnwind), nullptr);
+}
+
+// A handler of its own writes one line and returns: the process still ends with status 2,
+// without the standard report, and the open output file has its buffered records.
+TEST(StopHandler, ReturningHandlerEndsTheProcessWithTheStopsStatus) {
+  const std::string dir = testing::makeTempDirectory();
+  const std::string out = dir + "/out";
+  EXPECT_EXIT(
+      {
+        setStopHandler([](const StopEvent& stop) {
+          closeOpenDataFile();
+          std::string message = "own message: " + std::string(stop.problem) + "\n";
+          (void)!::write(2, message.data(), message.size());
+        });
+        if (::chdir(dir.c_str()) != 0) {
+          std::_Exit(99);
+        }
+        NameField name;
+        name.fill(' ');
+        name[0] = 'o';
+        name[1] = 'u';
+        name[2] = 't';
+        DataFile file = openDataFile(name, DataFileUse::Output);
+        writeDataRecord(file, " -1.00   180");
+        writeDataRecord(file, " -4.00    45");
+        IoLocation where;
+        where.operation = "test";
+        fatalIoStop("Broken pipe", where);
+      },
+      ::testing::ExitedWithCode(2), "^own message: Broken pipe\n$");
+  EXPECT_EQ(testing::readFile(out), " -1.00   180\r\n -4.00    45\r\n");
+  testing::removeTree(dir);
+}
+
+} // namespace
+} // namespace torivect
