@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (preset "fuzz", clang) and runs each for a given time.
+# Builds the libFuzzer targets (preset "fuzz", clang), replays the committed corpora as the
+# verdict, checks that the program target keeps its files in its scratch directory, then
+# fuzzes each target for a given time.
 #
 #   scripts/fuzz.sh [seconds] [target ...]
-#     seconds   run time of each target (default 60)
-#     target    number_reader, program (default: both, run side by side)
+#     seconds   time of the fuzzing run of each target after the checks (default 60; 0: none)
+#     target    number_reader, program (default: both, fuzzed side by side)
 #   FUZZ_JOBS=n  fuzzing processes per target (default 1); they share the work corpus
 #
-# Seeds come from fuzz/corpus/<target> (committed), new inputs go to fuzz/corpus-work/<target>
-# (not committed), the dictionaries are fuzz/dict/<target>.dict. A crash, leak, timeout or
-# failed check leaves its input in build/fuzz/artifacts/<target>/ and fails the script.
-# The last lines give the figures of each target: executions, executions per second, crashes.
+# The verdict does not depend on chance: it is the replay of every committed input
+# (fuzz/corpus/<target>, -runs=0: each input run once, nothing new generated) and the
+# confinement check. A crash, leak, timeout or failed check there fails the script. The
+# fuzzing run that follows looks for new inputs; what it finds is reported with its input
+# left in build/fuzz/artifacts/<target>/ (to be fixed and committed to the corpus), and fails
+# the script only with FUZZ_FINDS_FAIL=1.
+#
+# New inputs go to fuzz/corpus-work/<target> (not committed), the dictionaries are
+# fuzz/dict/<target>.dict. The last lines give the figures of each target: executions,
+# executions per second, crashes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD # the program target changes its working directory: every path given is absolute
@@ -23,13 +31,74 @@ jobs=${FUZZ_JOBS:-1}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz >/dev/null
 
-logs=build/fuzz/logs
+logs=$root/build/fuzz/logs
 rm -rf "$logs"
 mkdir -p "$logs"
-pids=()
+status=0
+
+# 1. The gate: every committed input once.
 for target in "${targets[@]}"; do
   binary=$root/build/fuzz/fuzz_$target
   [ -x "$binary" ] || { echo "no fuzz target $target" >&2; exit 2; }
+  corpus=$root/fuzz/corpus/$target
+  count=$(find "$corpus" -type f | wc -l)
+  [ "$count" -gt 0 ] || { echo "fuzz $target: the committed corpus $corpus is empty" >&2; exit 2; }
+  artifacts=$root/build/fuzz/replay-artifacts/$target
+  rm -rf "$artifacts"
+  mkdir -p "$artifacts"
+  if (cd "$logs" && "$binary" -runs=0 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$artifacts/" "$corpus" >"$logs/$target.replay.log" 2>&1); then
+    echo "fuzz $target: replay of $count committed inputs passed"
+  else
+    echo "fuzz $target: replay of the committed corpus FAILED" >&2
+    grep -h -A 20 -E '^==[0-9]+==|fuzz check failed|runtime error' "$logs/$target.replay.log" |
+      head -n 60 >&2 || true
+    find "$artifacts" -type f | sed 's/^/  artifact: /' >&2
+    status=1
+  fi
+done
+
+# 2. Confinement: names that lead out of the scratch directory (absolute, "..", through an
+# existing directory and back up) are typed as the input and as the output name; nothing may
+# appear outside the scratch directories, all of which the driver removes again.
+if [[ " ${targets[*]} " == *" program "* ]]; then
+  outside=$(mktemp -d /tmp/tvfz.XXXXXX)
+  mkdir "$outside/base" "$outside/inputs"
+  names=("$outside/abs" "../up" "../../up2" "dir/../../through" "a/../../x" "/tmp/tvfz-x")
+  rm -f /tmp/tvfz-x
+  i=0
+  for name in "${names[@]}"; do
+    for use in input output; do
+      if [ $use = input ]; then answers="2\n2\n1\n$name\n1\nout\n"; else answers="2\n2\n1\nin\n1\n$name\n"; fi
+      { printf "$answers"; printf '\0'; printf '1 90 2 90\n'; } >"$outside/inputs/$i"
+      i=$((i + 1))
+    done
+  done
+  if ! (cd "$logs" && TMPDIR=$outside/base "$root/build/fuzz/fuzz_program" "$outside"/inputs/* \
+          >"$logs/program.confinement.log" 2>&1); then
+    echo "fuzz program: the confinement inputs FAILED a check" >&2
+    tail -n 30 "$logs/program.confinement.log" >&2
+    status=1
+  fi
+  left=$(cd "$outside" && find . -mindepth 1 -not -path ./base -not -path './inputs*' | sort)
+  if [ -n "$left" ] || [ -e /tmp/tvfz-x ]; then
+    echo "fuzz program: a run wrote outside its scratch directory:" >&2
+    printf '%s\n' "$left" >&2
+    [ -e /tmp/tvfz-x ] && echo /tmp/tvfz-x >&2 && rm -f /tmp/tvfz-x
+    status=1
+  else
+    echo "fuzz program: ${#names[@]} names leading outside, as input and output: nothing outside"
+  fi
+  rm -rf "$outside"
+fi
+
+[ "$status" -eq 0 ] || exit "$status"
+[ "$seconds" -gt 0 ] || exit 0
+
+# 3. Fuzzing for new inputs, side by side.
+pids=()
+for target in "${targets[@]}"; do
+  binary=$root/build/fuzz/fuzz_$target
   work=$root/fuzz/corpus-work/$target
   artifacts=$root/build/fuzz/artifacts/$target
   rm -rf "$artifacts"
@@ -42,15 +111,15 @@ for target in "${targets[@]}"; do
     pids+=($!)
   done
 done
-status=0
+found=0
 for pid in "${pids[@]}"; do
-  wait "$pid" || status=1
+  wait "$pid" || found=1
 done
 
 for target in "${targets[@]}"; do
   artifacts=build/fuzz/artifacts/$target
   crashes=$(find "$artifacts" -type f | wc -l)
-  cat "$logs/$target".*.log | awk -v target="$target" -v jobs="$jobs" -v seconds="$seconds" \
+  cat "$logs/$target".[0-9]*.log | awk -v target="$target" -v jobs="$jobs" -v seconds="$seconds" \
     -v crashes="$crashes" '
     /stat::number_of_executed_units:/ { executions += $2 }
     /stat::average_exec_per_sec:/ { rate += $2 }
@@ -59,9 +128,15 @@ for target in "${targets[@]}"; do
              target, jobs, seconds, executions, rate, crashes
     }'
   if [ "$crashes" -gt 0 ]; then
-    status=1
+    found=1
+    echo "fuzz $target: the fuzzing run found inputs that fail (fix them, then add them to" \
+      "fuzz/corpus/$target):"
     find "$artifacts" -type f | sed 's/^/  artifact: /'
-    grep -h -A 20 -E '^==[0-9]+==|fuzz check failed|runtime error' "$logs/$target".*.log | head -n 60
+    grep -h -A 20 -E '^==[0-9]+==|fuzz check failed|runtime error' "$logs/$target".[0-9]*.log |
+      head -n 60
   fi
 done
-exit $status
+if [ "$found" -ne 0 ] && [ "${FUZZ_FINDS_FAIL:-0}" = 1 ]; then
+  exit 1
+fi
+exit 0
