@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "dialogs/dialogue_screens.h"
+#include "support/astigmatism_change_cases.h"
+#include "support/output_lines.h"
 #include "support/program_run.h"
 #include "support/screens.h"
 
@@ -37,26 +41,52 @@ void expectSession(const std::vector<ChangeRow>& rows) {
   EXPECT_EQ(r.out, changeSessionOutput(rows));
 }
 
-// The change is shown to two decimals, not in quarter steps; a negative reading is transposed
-// before the arithmetic; equal readings cancel exactly only at axis 0, elsewhere a residue
-// gives the change line with -0.00.
+void typeReading(std::string& in, const TypedReading& reading) {
+  in += std::string(reading.magnitude) + "\n";
+  if (!reading.axis.empty()) {
+    in += std::string(reading.axis) + "\n";
+  }
+}
+
+// The console table typed as successive passes of one session ("1" at each follow-up prompt,
+// "3" after the last), each pass's remark and result line checked against its row. The axis
+// prompt comes exactly for the readings with an axis in the table.
 TEST(AstigmatismChangeDialogue, ConsoleChangeTableAsOneSession) {
-  expectSession({
-      {{"1", "90"}, {"2", "90"}, Remark::None, "-1.00", "180"},
-      {{"1", "180"}, {"0", ""}, Remark::Nice, "-1.00", "180"},
-      {{"1", "0"}, {"0", ""}, Remark::Nice, "-1.00", "180"},
-      {{"0", ""}, {"1", "0"}, Remark::None, "-1.00", "90"},
-      {{"2", "90"}, {"6", "90"}, Remark::Oops, "-4.00", "180"},
-      {{"1.5", "10"}, {"0.25", "100"}, Remark::Nice, "-1.75", "10"},
-      {{"1.23", "17"}, {"2.34", "101"}, Remark::None, "-3.55", "13"},
-      {{"1", "0"}, {"1", "15"}, Remark::None, "-0.52", "142"},
-      {{"2", "45"}, {"2", "135"}, Remark::None, "-4.00", "45"},
-      {{"1", "0"}, {"1", "0"}, Remark::None, "", ""},
-      {{"0", ""}, {"0", ""}, Remark::Nice, "", ""},
-      {{"1", "90"}, {"1", "90"}, Remark::None, "-0.00", "179"},
-      {{"-3", "0"}, {"-3", "15"}, Remark::None, "-1.55", "53"},
-      {{"-3", "90"}, {"-3", "0"}, Remark::None, "-6.00", "0"},
-  });
+  std::string in = "2\n1\n";
+  std::vector<std::string> expected;
+  std::vector<std::size_t> rowOf; // the row each expected line belongs to
+  std::size_t axisAnswers = 0;
+  for (std::size_t i = 0; i < std::size(kConsoleChangeCases); ++i) {
+    const ConsoleChangeCase& row = kConsoleChangeCases[i];
+    typeReading(in, row.t0);
+    typeReading(in, row.t1);
+    axisAnswers += (row.t0.axis.empty() ? 0u : 1u) + (row.t1.axis.empty() ? 0u : 1u);
+    in += i + 1 == std::size(kConsoleChangeCases) ? "3\n" : "1\n";
+    if (row.remark == Remark::Nice) {
+      expected.emplace_back(" nice!\r\n");
+      rowOf.push_back(i);
+    } else if (row.remark == Remark::Oops) {
+      expected.emplace_back(" oops... patients prefer astigmatism < 5 D!\r\n");
+      rowOf.push_back(i);
+    }
+    expected.push_back(row.magnitudeField.empty()
+                           ? std::string(" astigmatism not changed\r\n")
+                           : " change of astigmatism " + std::string(row.magnitudeField) +
+                                 " D at " + std::string(row.axisField) + " deg\r\n");
+    rowOf.push_back(i);
+  }
+  ProgramResult r = runTorivect(in);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> shown = linesStartingWith(
+      r.out, {" change of astigmatism ", " astigmatism not changed", " nice!", " oops..."});
+  ASSERT_EQ(shown.size(), expected.size()) << r.out;
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    SCOPED_TRACE("row " + std::to_string(rowOf[k] + 1));
+    EXPECT_EQ(shown[k], expected[k]);
+  }
+  EXPECT_EQ(countLines(r.out, "       axis (deg)\r\n"), axisAnswers);
+  EXPECT_EQ(countLines(r.out, " TORIVECT collapsed to DOS\r\n"), 1u);
 }
 
 // Only the t1 magnitude is judged, after its transposition: 5 and more "oops", below 0.5

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "support/astigmatism_change_cases.h"
 #include "support/program_run.h"
 #include "support/screens.h"
 
@@ -106,25 +108,22 @@ void expectStop(const ProgramResult& r, const std::string& locationPart,
   EXPECT_EQ(r.exitStatus, 2);
 }
 
+// The rows of the batch arithmetic table, one per line with blanks between the columns.
 TEST_F(DataFileBatchRun, WholeSessionAndTheWorkedRecords) {
-  const std::string rows = "1 90 2 90\n"
-                           "1.5 10 0.25 100\n"
-                           "2 45 2 135\n"
-                           "1 0 0 0\n"
-                           "1 0 1 15\n"
-                           "-3 0 -3 15\n"
-                           "-3 90 -3 0\n"
-                           "-1 45 1 45\n"
-                           "1 0 1 0\n";
+  std::string rows;
+  std::string records;
+  for (const BatchChangeCase& row : kBatchChangeCases) {
+    rows += std::string(row.columns[0]) + " " + std::string(row.columns[1]) + " " +
+            std::string(row.columns[2]) + " " + std::string(row.columns[3]) + "\n";
+    records += std::string(row.record) + "\r\n";
+  }
   put("data", rows);
-  ProgramResult r = batch("data\n9\nresult.dat\n");
+  ProgramResult r =
+      batch("data\n" + std::to_string(std::size(kBatchChangeCases)) + "\nresult.dat\n");
   EXPECT_EQ(r.out, promptsOfARun() + exitScreen()) << "nothing between the last answer and "
                                                       "the exit screen";
   expectNormalEnd(r);
-  EXPECT_EQ(get("result.dat"), record("-1.00", 180) + record("-1.75", 10) + record("-4.00", 45) +
-                                   record("-1.00", 180) + record("-0.52", 142) +
-                                   record("-1.55", 52) + record("-6.00", 180) +
-                                   record("-2.00", 135) + record("-0.00", 90));
+  EXPECT_EQ(get("result.dat"), records);
   EXPECT_EQ(get("data"), rows) << "the input file is unchanged";
   EXPECT_EQ(entries(), (std::vector<std::string>{"data", "result.dat"}));
 }

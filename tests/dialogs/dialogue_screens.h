@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/astigmatism_change_cases.h"
+#include "support/output_lines.h"
 #include "support/screens.h"
 
 namespace torivect::testing {
@@ -99,8 +101,6 @@ struct ReadingAnswers {
   std::string magnitude;
   std::string axis;
 };
-
-enum class Remark { None, Nice, Oops };
 
 struct ChangeRow {
   ReadingAnswers t0;
@@ -200,26 +200,6 @@ inline std::string changeSessionOutput(const std::vector<ChangeRow>& rows) {
     out += changePass(row) + followUpPrompt();
   }
   return out + exitScreen();
-}
-
-// The output lines (each with its CR LF) that begin with one of the given texts, in order.
-inline std::vector<std::string> linesStartingWith(const std::string& out,
-                                                  const std::vector<std::string_view>& starts) {
-  std::vector<std::string> found;
-  std::size_t begin = 0;
-  while (begin < out.size()) {
-    std::size_t end = out.find('\n', begin);
-    end = end == std::string::npos ? out.size() : end + 1;
-    std::string_view text(out.data() + begin, end - begin);
-    for (std::string_view start : starts) {
-      if (text.substr(0, start.size()) == start) {
-        found.emplace_back(text);
-        break;
-      }
-    }
-    begin = end;
-  }
-  return found;
 }
 
 // The result lines of over-refraction passes: the sphere line and the line after it.

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "dialogs/dialogue_screens.h"
+#include "support/output_lines.h"
+#include "support/over_refraction_cases.h"
 #include "support/program_run.h"
 #include "support/screens.h"
 
@@ -29,39 +33,49 @@ void expectSession(const std::vector<OverRefractionRow>& rows) {
   EXPECT_EQ(r.out, overRefractionSessionOutput(rows));
 }
 
-// A negative cylinder is transposed before the lens is used; axes of 0 and 180, eighths of a
-// dioptre and half degrees show the rounding of the quarter steps and of the axis.
-TEST(OverRefractionDialogue, CombinationTableAsOneSession) {
-  expectSession({
-      {{"1", "-1", "90"}, {"0.5", "-0.5", "180"}, "1.00", "-0.50", "90"},
-      {{"2", "0", ""}, {"-0.75", "0", ""}, "1.25", "", ""},
-      {{"0", "1", "90"}, {"0", "0", ""}, "1.00", "-1.00", "180"},
-      {{"0", "1", "0"}, {"0", "1", "90"}, "1.00", "", ""},
-      {{"0", "1", "30"}, {"0", "-1", "30"}, "0.00", "", ""},
-      {{"0", "1", "0"}, {"0", "1", "15"}, "2.00", "-2.00", "98"},
-      {{"0", "-1", "0"}, {"0", "-1", "15"}, "0.00", "-2.00", "8"},
-      {{"0", "-1.5", "0"}, {"0", "-1.5", "0"}, "0.00", "-3.00", "0"},
-      {{"0", "-1.5", "180"}, {"0", "-1.5", "180"}, "0.00", "-3.00", "180"},
-      {{"0", "-1.5", "30"}, {"0", "-1.5", "75"}, "-0.50", "-2.00", "52"},
-      {{"0", "-1.5", "0"}, {"0", "1.5", "165"}, "0.50", "-0.75", "38"},
-      {{"-2", "-1.5", "170"}, {"0.25", "-0.5", "80"}, "-2.25", "-1.00", "170"},
-      {{"-2", "-0.5", "30"}, {"0.5", "-0.75", "60"}, "-1.50", "-1.00", "48"},
-      {{"1.25", "-0.75", "5"}, {"-0.25", "0.5", "95"}, "1.50", "-1.25", "5"},
-      {{"0", "0.125", "0"}, {"0", "0", ""}, "0.25", "-0.25", "90"},
-      {{"0", "0.12", "0"}, {"0", "0", ""}, "0.00", "", ""},
-      {{"0.125", "0", ""}, {"0", "0", ""}, "0.25", "", ""},
-      {{"-0.125", "0", ""}, {"0", "0", ""}, "-0.25", "", ""},
-      {{"0.375", "0", ""}, {"0", "0", ""}, "0.50", "", ""},
-  });
+void typeLens(std::string& in, const TypedLens& lens) {
+  in += std::string(lens.sphere) + "\n" + std::string(lens.cylinder) + "\n";
+  if (!lens.axis.empty()) {
+    in += std::string(lens.axis) + "\n";
+  }
 }
 
-// The dialogue's own worked results; -0 and 0.0 count as a zero cylinder and skip the axis,
-// 0.01 asks for it; axes of 200 and -30 are taken as typed.
-TEST(OverRefractionDialogue, WorkedResultsAndAxisPromptRule) {
+// The combination table typed as successive passes of one session ("1" at each follow-up
+// prompt, "3" after the last), each pass's two result lines checked against its row. The axis
+// prompt comes exactly for the lenses with an axis in the table.
+TEST(OverRefractionDialogue, CombinationTableAsOneSession) {
+  std::string in = "1\n";
+  std::size_t axisAnswers = 0;
+  for (const OverRefractionCase& row : kOverRefractionCases) {
+    typeLens(in, row.oldGlasses);
+    typeLens(in, row.overRefraction);
+    axisAnswers +=
+        (row.oldGlasses.axis.empty() ? 0u : 1u) + (row.overRefraction.axis.empty() ? 0u : 1u);
+    in += &row == std::end(kOverRefractionCases) - 1 ? "3\n" : "1\n";
+  }
+  ProgramResult r = runTorivect(in);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> shown =
+      linesStartingWith(r.out, {" new sphere", " new cylinder", " there is no astigmatism"});
+  ASSERT_EQ(shown.size(), 2 * std::size(kOverRefractionCases)) << r.out;
+  for (std::size_t i = 0; i < std::size(kOverRefractionCases); ++i) {
+    const OverRefractionCase& row = kOverRefractionCases[i];
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    EXPECT_EQ(shown[2 * i], " new sphere     " + std::string(row.sphereField) + " D\r\n");
+    EXPECT_EQ(shown[2 * i + 1], row.cylinderField.empty()
+                                    ? std::string(" there is no astigmatism\r\n")
+                                    : " new cylinder   " + std::string(row.cylinderField) +
+                                          " D at " + std::string(row.axisField) + " deg\r\n");
+  }
+  EXPECT_EQ(countLines(r.out, "       axis (deg)\r\n"), axisAnswers);
+  EXPECT_EQ(countLines(r.out, " TORIVECT collapsed to DOS\r\n"), 1u);
+}
+
+// -0 and 0.0 count as a zero cylinder and skip the axis, 0.01 asks for it; axes of 200 and
+// -30 are taken as typed.
+TEST(OverRefractionDialogue, AxisPromptRule) {
   expectSession({
-      {{"1", "0", ""}, {"0.5", "0", ""}, "1.50", "", ""},
-      {{"0", "1", "90"}, {"0", "0", ""}, "1.00", "-1.00", "180"},
-      {{"-2", "-0.5", "30"}, {"0.5", "-0.75", "60"}, "-1.50", "-1.00", "48"},
       {{"0", "-0", ""}, {"0", "0.0", ""}, "0.00", "", ""},
       {{"0", "0.01", "0"}, {"0", "0", ""}, "0.00", "", ""},
       {{"0", "1", "200"}, {"0", "1", "-30"}, "1.75", "-1.25", "85"},
