@@ -21,27 +21,18 @@ const std::string& rowText() {
   return text;
 }
 
-// Back to the start of the rows without a new block buffer: the buffer is allocated once,
-// outside the timed loop.
-void rewind(LineSource& source) {
-  source.channel.offset = 0;
-  resetLineState(source);
-}
-
 void BM_readRealRow(benchmark::State& state) {
   const std::string& text = rowText();
+  const ByteChannel rows{-1, reinterpret_cast<const unsigned char*>(text.data()), text.size(), 0};
   LineSource source;
-  source.channelNumber = kDataFileChannel;
-  source.fileName = "rows.txt";
-  source.hasFileName = true;
-  openLineSource(
-      source, ByteChannel{-1, reinterpret_cast<const unsigned char*>(text.data()), text.size(), 0});
+  source.name(kDataFileChannel, "rows.txt");
+  source.open(rows);
   float a = 0.0f;
   float b = 0.0f;
   float c = 0.0f;
   float d = 0.0f;
   for (auto _ : state) {
-    rewind(source);
+    source.restart(rows); // back to the start, keeping the buffer allocated outside the loop
     for (std::size_t row = 0; row < kBenchRows; ++row) {
       readRealRow(source, a, b, c, d);
       benchmark::DoNotOptimize(a);
@@ -50,7 +41,7 @@ void BM_readRealRow(benchmark::State& state) {
       benchmark::DoNotOptimize(d);
     }
   }
-  closeLineSource(source);
+  source.close();
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBenchRows) *
                           kNumbersPerRow);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

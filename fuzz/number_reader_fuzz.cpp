@@ -197,16 +197,13 @@ template <typename Read> LineRead readLine(Capture& capture, std::string_view li
   capture.err.clear();
   LineRead result{capture, {}};
   LineSource source;
-  source.channelNumber = 13;
-  source.hasFileName = true;
-  source.fileName = "line";
-  openLineSource(
-      source, ByteChannel{-1, reinterpret_cast<const unsigned char*>(line.data()), line.size(), 0});
+  source.name(kDataFileChannel, "line");
+  source.open(ByteChannel{-1, reinterpret_cast<const unsigned char*>(line.data()), line.size(), 0});
   result.end = runGuarded([&] {
     read(source);
     return 0;
   });
-  closeLineSource(source);
+  source.close();
   return result;
 }
 

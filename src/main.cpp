@@ -12,7 +12,7 @@ namespace {
 // Without this, a failed allocation would end in std::terminate; even std::nothrow allocation
 // does when the exception it uses internally cannot be allocated either.
 void outOfMemory() {
-  torivect::fatalMemoryStop(torivect::sourceLocation(torivect::console().input));
+  torivect::fatalMemoryStop(torivect::console().input.location());
 }
 
 } // namespace

@@ -16,31 +16,26 @@ void attachConsole(ByteChannel input, OutputChannel output, OutputChannel error)
   c.output = output;
   c.error = error;
   c.lastPrompt.clear();
-  c.input.channelNumber = kConsoleInputChannel;
-  c.input.hasFileName = false;
-  c.input.fileName.clear();
-  c.input.operation = "read";
-  c.input.detail.clear();
-  openLineSource(c.input, input);
+  c.input.name(kConsoleInputChannel, std::nullopt);
+  c.input.beginRead("read", {});
+  c.input.open(input);
 }
 
 void detachConsole() {
-  closeLineSource(console().input);
+  console().input.close();
 }
 
-void nameConsoleRead(std::string_view operation) {
-  Console& c = console();
-  c.input.operation = operation;
-  beginFound(c.input, 0);
-  std::string_view prompt = c.lastPrompt;
+std::string consoleReadDetail() {
+  std::string_view prompt = console().lastPrompt;
   std::size_t first = prompt.find_first_not_of(' ');
   prompt = first == std::string_view::npos ? std::string_view() : prompt.substr(first);
-  c.input.detail.clear();
+  std::string detail;
   if (!prompt.empty()) {
-    c.input.detail = "answer to \"";
-    c.input.detail += prompt;
-    c.input.detail += "\"";
+    detail = "answer to \"";
+    detail += prompt;
+    detail += "\"";
   }
+  return detail;
 }
 
 bool writeAll(const OutputChannel& channel, std::string_view bytes) {

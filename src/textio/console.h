@@ -27,9 +27,9 @@ void attachConsole(ByteChannel input, OutputChannel output, OutputChannel error)
 // Releases the console's input buffer.
 void detachConsole();
 
-// Each console read names itself and the prompt it answers (the latest text line written),
-// for the location line of a failed read.
-void nameConsoleRead(std::string_view operation);
+// What a console read serves, for the location line of a failed read: the prompt it answers
+// (the latest text line written), as "answer to \"...\"", or nothing.
+std::string consoleReadDetail();
 
 // Writes bytes to an output channel in full (retrying short counts and EINTR). Returns false
 // with errno set when the channel refuses them.

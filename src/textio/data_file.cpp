@@ -20,7 +20,7 @@ IoLocation fileLocation(const DataFile& file, std::string_view operation, std::s
   where.operation = operation;
   where.detail = detail;
   where.channel = kDataFileChannel;
-  where.fileName = file.source.fileName;
+  where.fileName = *file.source.fileName();
   where.hasFileName = true;
   return where;
 }
@@ -141,11 +141,9 @@ void setDataFileSystem(const DataFileSystem& replacement) {
 
 DataFile openDataFile(const NameField& nameField, DataFileUse use) {
   DataFile file;
-  file.source.channelNumber = kDataFileChannel;
-  file.source.fileName = std::string(dataFileName(nameField));
-  file.source.hasFileName = true;
-  file.source.operation = "openDataFile";
-  const std::string& name = file.source.fileName;
+  file.source.name(kDataFileChannel, std::string(dataFileName(nameField)));
+  file.source.beginRead("openDataFile", {});
+  const std::string& name = *file.source.fileName();
 
   if (name.find('\0') != std::string::npos) {
     failOpen(file, EINVAL); // the system could only be handed a shorter, different name
@@ -192,7 +190,7 @@ DataFile openDataFile(const NameField& nameField, DataFileUse use) {
   file.handle->wholeRecordsEnd = 0;
   file.handle->cutTo = -1;
   registerOpenFile(file.handle.get(), closeQuietly);
-  openLineSource(file.source, ByteChannel{fd, nullptr, 0, 0});
+  file.source.open(ByteChannel{fd, nullptr, 0, 0});
   file.firstRecordPending = true;
   file.recordsWritten = 0;
   return file;
@@ -234,7 +232,7 @@ void closeDataFile(DataFile& file) {
   unregisterOpenFile(&handle);
   int fd = handle.fd;
   handle.fd = -1;
-  closeLineSource(file.source);
+  file.source.close();
   // The descriptor is released even when close reports a failure (also after EINTR).
   if (closeFileDescriptor(fd) != 0 && errno != EINTR) {
     failClose(file, errno);

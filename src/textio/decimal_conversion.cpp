@@ -38,22 +38,6 @@ float signedInfinity(bool negative) {
                   : std::numeric_limits<float>::infinity();
 }
 
-// The short numbers of a data file and of console answers ("1.25", "90") by one float
-// operation on exact operands (scaleExactInteger). Returns false for any other value.
-bool convertExactOperands(const DecimalText& text, std::int64_t exponent, float& result) {
-  if (text.stickyNonZero || text.digitCount > kExactIntegerDigits || exponent < -kExactPowerOfTen ||
-      exponent > kExactPowerOfTen) {
-    return false;
-  }
-  std::uint32_t integer = 0;
-  for (std::size_t i = 0; i < text.digitCount; ++i) {
-    integer = integer * 10u + static_cast<std::uint32_t>(text.digits[i] - '0');
-  }
-  const float magnitude = scaleExactInteger(integer, exponent);
-  result = text.negative ? -magnitude : magnitude;
-  return true;
-}
-
 } // namespace
 
 static_assert(FLT_EVAL_METHOD == 0, "float operations must round to float, not wider");
@@ -92,10 +76,6 @@ void appendMantissaDigitSlow(DecimalText& text, char digit) {
   }
 }
 
-void markDecimalPoint(DecimalText& text) {
-  text.pointSeen = true;
-}
-
 void appendExponentDigit(DecimalText& text, char digit) {
   const std::int64_t value = digit - '0';
   if (text.writtenExponent > (kExponentLimit - value) / 10) {
@@ -105,17 +85,11 @@ void appendExponentDigit(DecimalText& text, char digit) {
   text.writtenExponent = text.writtenExponent * 10 + value;
 }
 
-float convertDecimal(const DecimalText& text) {
+float convertLongDecimal(const DecimalText& text) {
   if (text.digitCount == 0) {
     return signedZero(text.negative);
   }
-  const std::int64_t written = text.exponentNegative ? -text.writtenExponent : text.writtenExponent;
-  std::int64_t exponent = saturatedAdd(text.exponent, written);
-
-  float quick = 0.0f;
-  if (convertExactOperands(text, exponent, quick)) {
-    return quick;
-  }
+  std::int64_t exponent = saturatedAdd(text.exponent, writtenExponent(text));
 
   // The digit string handed on: the kept digits, then one '1' standing for a non-zero tail,
   // which places the value strictly between the kept prefix and the next larger one.

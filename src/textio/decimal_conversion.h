@@ -48,8 +48,20 @@ inline void appendMantissaDigit(DecimalText& text, char digit) {
   }
   appendMantissaDigitSlow(text, digit);
 }
+// Empties the text, as a fresh DecimalText (the digit array is left as it is).
+inline void resetDecimalText(DecimalText& text) {
+  text.negative = false;
+  text.digitCount = 0;
+  text.stickyNonZero = false;
+  text.exponent = 0;
+  text.pointSeen = false;
+  text.exponentNegative = false;
+  text.writtenExponent = 0;
+}
 // Marks the decimal point of the mantissa.
-void markDecimalPoint(DecimalText& text);
+inline void markDecimalPoint(DecimalText& text) {
+  text.pointSeen = true;
+}
 // Feeds one digit of the written exponent (saturating).
 void appendExponentDigit(DecimalText& text, char digit);
 
@@ -63,9 +75,34 @@ inline constexpr std::size_t kExactIntegerDigits = 7;
 inline constexpr std::int64_t kExactPowerOfTen = 10;
 float scaleExactInteger(std::uint32_t integer, std::int64_t exponent);
 
+// The exponent as written after the exponent letter or sign, with its sign.
+inline std::int64_t writtenExponent(const DecimalText& text) {
+  return text.exponentNegative ? -text.writtenExponent : text.writtenExponent;
+}
+
+// The nearest float to the exact value by way of the full digit string; convertDecimal hands
+// it every value that the exact operands do not cover.
+float convertLongDecimal(const DecimalText& text);
+
 // The nearest float to the exact value, ties to even; overflow to an infinity and underflow
 // to a zero of the value's sign; subnormals by gradual underflow. No digits: a zero with the
 // sign.
-float convertDecimal(const DecimalText& text);
+//
+// The short numbers of a data file and of console answers ("1.25", "90") take one float
+// operation on exact operands (scaleExactInteger), inline; all others convertLongDecimal.
+// Both exponents lie within kDecimalExponentLimit, so their sum cannot overflow.
+inline float convertDecimal(const DecimalText& text) {
+  const std::int64_t exponent = text.exponent + writtenExponent(text);
+  if (text.digitCount == 0 || text.digitCount > kExactIntegerDigits || text.stickyNonZero ||
+      exponent < -kExactPowerOfTen || exponent > kExactPowerOfTen) {
+    return convertLongDecimal(text);
+  }
+  std::uint32_t integer = 0;
+  for (std::size_t i = 0; i < text.digitCount; ++i) {
+    integer = integer * 10u + static_cast<std::uint32_t>(text.digits[i] - '0');
+  }
+  const float magnitude = scaleExactInteger(integer, exponent);
+  return text.negative ? -magnitude : magnitude;
+}
 
 } // namespace torivect

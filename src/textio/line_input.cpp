@@ -5,30 +5,30 @@
 namespace torivect {
 
 char readChoice() {
-  nameConsoleRead("readChoice");
   LineSource& in = console().input;
-  beginLine(in);
-  int c = peekChar(in);
-  char choice = c >= 0 ? static_cast<char>(c) : ' ';
-  finishLine(in);
+  in.beginRead("readChoice", consoleReadDetail());
+  in.beginLine();
+  const int c = in.peek();
+  const char choice = c >= 0 ? static_cast<char>(c) : ' ';
+  in.finishLine();
   return choice;
 }
 
 NameField readName() {
-  nameConsoleRead("readName");
   LineSource& in = console().input;
-  beginLine(in);
+  in.beginRead("readName", consoleReadDetail());
+  in.beginLine();
   NameField field;
   field.fill(' ');
-  for (std::size_t i = 0; i < kNameWidth; ++i) {
-    int c = peekChar(in);
+  for (char& place : field) {
+    const int c = in.peek();
     if (c < 0) {
       break;
     }
-    field[i] = static_cast<char>(c);
-    advanceChar(in);
+    place = static_cast<char>(c);
+    in.advance();
   }
-  finishLine(in);
+  in.finishLine();
   return field;
 }
 

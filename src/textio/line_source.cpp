@@ -1,131 +1,20 @@
 #include "textio/line_source.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 #include "textio/platform_io.h"
 
 namespace torivect {
 namespace {
 
-constexpr unsigned char kLf = 10;
-constexpr unsigned char kCr = 13;
-
-[[noreturn]] void failRecordLength(const LineSource& source) {
-  fatalIoStop("Reading more data than the record size (RECL)", sourceLocation(source));
-}
-
 // Reads land at an address aligned to kReadAlignment: the kernel copies a block into a
 // misaligned buffer several times slower (a 300 MB line took three times as long with the
 // buffer 16 bytes past a page boundary). The few bytes not yet consumed (at most one, a CR
 // whose follower is unknown) are moved to just before that address, into the head room.
 constexpr std::size_t kReadAlignment = 64;
-constexpr std::size_t kBufferCapacity = kInputBlockSize + 2 * kReadAlignment;
-
-// The offset in the buffer of the first aligned address with at least one byte before it.
-std::size_t alignedReadOffset(const LineSource& source) {
-  auto address = reinterpret_cast<std::uintptr_t>(source.buffer.get());
-  return kReadAlignment - address % kReadAlignment;
-}
-
-// Reads more bytes behind those not yet consumed. Returns false at the end of the input.
-bool refill(LineSource& source) {
-  if (source.channelExhausted) {
-    return false;
-  }
-  std::size_t kept = source.end - source.begin;
-  std::size_t readOffset = alignedReadOffset(source);
-  std::size_t keptOffset = kept <= readOffset ? readOffset - kept : 0;
-  if (source.begin != keptOffset) {
-    if (kept > 0) {
-      std::memmove(source.buffer.get() + keptOffset, source.buffer.get() + source.begin, kept);
-    }
-    source.begin = keptOffset;
-    source.end = keptOffset + kept;
-  }
-  std::size_t room = kBufferCapacity - source.end;
-  if (room > kInputBlockSize) {
-    room = kInputBlockSize;
-  }
-  if (room == 0) {
-    return true; // the caller only ever needs one byte behind the read position
-  }
-  ByteChannel& ch = source.channel;
-  if (ch.fd < 0) {
-    std::size_t left = ch.size - ch.offset;
-    std::size_t n = left < room ? left : room;
-    if (n == 0) {
-      source.channelExhausted = true;
-      return false;
-    }
-    std::memcpy(source.buffer.get() + source.end, ch.data + ch.offset, n);
-    ch.offset += n;
-    source.end += n;
-    return true;
-  }
-  for (;;) {
-    std::ptrdiff_t got = readSome(ch.fd, source.buffer.get() + source.end, room);
-    if (got > 0) {
-      source.end += static_cast<std::size_t>(got);
-      return true;
-    }
-    if (got == 0) {
-      source.channelExhausted = true;
-      return false;
-    }
-    if (errno != EINTR) {
-      fatalIoStop(std::strerror(errno), sourceLocation(source));
-    }
-  }
-}
-
-// Makes at least `count` unconsumed bytes available if the input holds them.
-bool ensureBytes(LineSource& source, std::size_t count) {
-  while (source.end - source.begin < count) {
-    if (!refill(source)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Ends the current line at the read position: consumes the LF (and the CR before it) if
-// present, else records that the end of the input ended the line.
-void consumeLineEnd(LineSource& source) {
-  source.inLine = false;
-  source.lineLength = 0;
-  if (!ensureBytes(source, 1)) {
-    source.lineEndedByEof = true;
-    source.exhausted = true;
-    return;
-  }
-  unsigned char c = source.buffer[source.begin];
-  if (c == kCr) {
-    source.begin += 2; // CR LF: peekChar only reports a line end here when the LF follows
-  } else {
-    source.begin += 1; // LF
-  }
-  source.lineEndedByEof = false;
-}
-
-// Opens the next line without the end-of-file check of beginLine: when no byte is left the
-// source is exhausted.
-bool startNextLine(LineSource& source) {
-  if (source.exhausted || source.lineEndedByEof) {
-    source.exhausted = true;
-    return false;
-  }
-  if (!ensureBytes(source, 1)) {
-    source.exhausted = true;
-    return false;
-  }
-  source.inLine = true;
-  source.lineLength = 0;
-  source.lineNumber += 1;
-  return true;
-}
 
 // Skips blanks eight at a time over [i, end) while whole words are blanks: a long run of
 // blanks (a stuck key, a padded file) then costs a fraction of a byte-by-byte loop. Returns
@@ -155,104 +44,261 @@ std::size_t skipWholeBlankWords(const unsigned char* buf, std::size_t i, std::si
 
 } // namespace
 
-void openLineSource(LineSource& source, ByteChannel channel) {
-  source.channel = channel;
-  source.buffer.reset(static_cast<unsigned char*>(std::malloc(kBufferCapacity)));
-  if (!source.buffer) {
-    fatalMemoryStop(sourceLocation(source));
+void LineSource::name(int channelNumber, std::optional<std::string> fileName) {
+  channelNumber_ = channelNumber;
+  fileName_ = std::move(fileName);
+}
+
+void LineSource::open(ByteChannel channel, LineLimits limits) {
+  assert(limits.maxLineLength >= 1 && limits.blockSize >= 1);
+  limits_ = limits;
+  capacity_ = limits.blockSize + 2 * kReadAlignment;
+  buffer_.reset(static_cast<unsigned char*>(std::malloc(capacity_)));
+  if (!buffer_) {
+    fatalMemoryStop(location());
   }
-  resetLineState(source);
+  restart(channel);
 }
 
-void resetLineState(LineSource& source) {
-  source.begin = 0;
-  source.end = 0;
-  source.channelExhausted = false;
-  source.inLine = false;
-  source.lineEndedByEof = false;
-  source.exhausted = false;
-  source.lineLength = 0;
-  source.lineNumber = 0;
-  beginFound(source, 0);
+void LineSource::restart(ByteChannel channel) {
+  channel_ = channel;
+  begin_ = 0;
+  end_ = 0;
+  channelEnded_ = false;
+  state_ = LineState::BeforeLine;
+  lineStart_ = 0;
+  plainEnd_ = 0;
+  lineNumber_ = 0;
+  beginItem(0);
 }
 
-void closeLineSource(LineSource& source) {
-  source.buffer.reset();
-  source.begin = 0;
-  source.end = 0;
+void LineSource::close() {
+  buffer_.reset();
+  begin_ = 0;
+  end_ = 0;
 }
 
-IoLocation sourceLocation(const LineSource& source) {
+void LineSource::beginRead(std::string_view operation, std::string_view detail) {
+  operation_ = operation;
+  detail_.assign(detail);
+  beginItem(0);
+}
+
+IoLocation LineSource::location() const {
   IoLocation where;
-  where.operation = source.operation;
-  where.detail = source.detail;
-  where.channel = source.channelNumber;
-  where.fileName = source.fileName;
-  where.hasFileName = source.hasFileName;
-  where.lineNumber = source.lineNumber;
-  where.itemNumber = source.itemNumber;
-  where.found = std::string_view(source.found, source.foundSize);
+  where.operation = operation_;
+  where.detail = detail_;
+  where.channel = channelNumber_;
+  if (fileName_) {
+    where.fileName = *fileName_;
+    where.hasFileName = true;
+  }
+  where.lineNumber = lineNumber_;
+  where.itemNumber = itemNumber_;
+  where.found = std::string_view(found_, foundSize_);
   return where;
 }
 
-void beginLine(LineSource& source) {
-  if (!startNextLine(source)) {
-    fatalIoStop("End of file", sourceLocation(source));
+void LineSource::keepFound(std::size_t upTo) {
+  if (foundFrom_ == kNotRecording) {
+    return;
+  }
+  while (foundFrom_ < upTo && foundSize_ < kFoundKept) {
+    found_[foundSize_] = static_cast<char>(buffer_[foundFrom_]);
+    ++foundSize_;
+    ++foundFrom_;
+  }
+  foundFrom_ = upTo;
+}
+
+void LineSource::fail(std::string_view problem) {
+  keepFound(begin_);
+  foundFrom_ = kNotRecording;
+  fatalIoStop(problem, location());
+}
+
+void LineSource::failNothingFound(std::string_view problem) {
+  foundSize_ = 0;
+  foundFrom_ = kNotRecording;
+  fatalIoStop(problem, location());
+}
+
+void LineSource::failInLine(std::string_view problem, bool atThisCharacter) {
+  if (atThisCharacter && peek() >= 0) {
+    keepFound(begin_ + 1);
+  } else {
+    keepFound(begin_);
+  }
+  foundFrom_ = kNotRecording;
+  // The problem text may be the reader's own; it stays put while the line is read on.
+  finishLine();
+  fatalIoStop(problem, location());
+}
+
+void LineSource::failRecordLength() {
+  fail("Reading more data than the record size (RECL)");
+}
+
+// Reads more bytes behind those not yet consumed. Returns false at the end of the input.
+bool LineSource::refill() {
+  if (channelEnded_) {
+    return false;
+  }
+  const std::size_t kept = end_ - begin_;
+  assert(kept <= 1); // callers ask for at most two bytes, so at most one is left over
+  keepFound(begin_); // the consumed bytes are about to go
+  const auto address = reinterpret_cast<std::uintptr_t>(buffer_.get());
+  const std::size_t readOffset = kReadAlignment - address % kReadAlignment;
+  const std::size_t keptOffset = readOffset - kept;
+  if (begin_ != keptOffset) {
+    if (kept > 0) {
+      std::memmove(buffer_.get() + keptOffset, buffer_.get() + begin_, kept);
+    }
+    lineStart_ += static_cast<std::int64_t>(keptOffset) - static_cast<std::int64_t>(begin_);
+    begin_ = keptOffset;
+    end_ = keptOffset + kept;
+    if (foundFrom_ != kNotRecording) {
+      foundFrom_ = begin_;
+    }
+    updatePlainEnd();
+  }
+  // end_ is at most kReadAlignment here, so a whole block fits behind it.
+  unsigned char* const into = buffer_.get() + end_;
+  const std::size_t room = limits_.blockSize;
+  if (channel_.fd < 0) {
+    const std::size_t left = channel_.size - channel_.offset;
+    const std::size_t n = left < room ? left : room;
+    if (n == 0) {
+      channelEnded_ = true;
+      return false;
+    }
+    std::memcpy(into, channel_.data + channel_.offset, n);
+    channel_.offset += n;
+    end_ += n;
+    updatePlainEnd();
+    return true;
+  }
+  for (;;) {
+    const std::ptrdiff_t got = readSome(channel_.fd, into, room);
+    if (got > 0) {
+      end_ += static_cast<std::size_t>(got);
+      updatePlainEnd();
+      return true;
+    }
+    if (got == 0) {
+      channelEnded_ = true;
+      return false;
+    }
+    if (errno != EINTR) {
+      fail(std::strerror(errno));
+    }
   }
 }
 
-int peekCharSlow(LineSource& source) {
-  if (!source.inLine) {
-    return kEndOfInput;
+// Makes at least `count` unconsumed bytes available if the input holds them.
+bool LineSource::ensureBytes(std::size_t count) {
+  while (end_ - begin_ < count) {
+    if (!refill()) {
+      return false;
+    }
   }
-  if (!ensureBytes(source, 1)) {
-    return kEndOfInput; // the end of the input ends this line
+  return true;
+}
+
+// Ends the current line at its LF or CR LF, which the caller has seen at the read position.
+void LineSource::consumeLineEnd() {
+  assert(end_ > begin_ && (buffer_[begin_] == kLf || end_ - begin_ >= 2));
+  begin_ += buffer_[begin_] == kCr ? 2u : 1u;
+  state_ = LineState::BeforeLine;
+  updatePlainEnd();
+}
+
+void LineSource::updatePlainEnd() {
+  if (state_ != LineState::InLine) {
+    plainEnd_ = 0;
+    return;
   }
-  unsigned char c = source.buffer[source.begin];
+  // The limit lies at or beyond the read position: a line never grows past it.
+  const auto limit = static_cast<std::size_t>(lineStart_ + limits_.maxLineLength);
+  plainEnd_ = end_ < limit ? end_ : limit;
+}
+
+// Opens the next line without the end-of-file stop of beginLine: when no byte is left the
+// input has ended.
+bool LineSource::startNextLine() {
+  if (state_ == LineState::Ended) {
+    return false;
+  }
+  if (!ensureBytes(1)) {
+    endByInput();
+    return false;
+  }
+  state_ = LineState::InLine;
+  lineStart_ = static_cast<std::int64_t>(begin_);
+  lineNumber_ += 1;
+  updatePlainEnd();
+  return true;
+}
+
+void LineSource::takeLineChars(std::size_t count) {
+  if (static_cast<std::int64_t>(count) > limits_.maxLineLength - lineLength()) {
+    failRecordLength();
+  }
+  begin_ += count;
+}
+
+// The end of the input ends the current line, and with it the input.
+void LineSource::endByInput() {
+  state_ = LineState::Ended;
+  plainEnd_ = 0;
+}
+
+void LineSource::beginLine() {
+  assert(state_ != LineState::InLine);
+  if (!startNextLine()) {
+    fail("End of file");
+  }
+}
+
+int LineSource::peekSlow() {
+  if (state_ != LineState::InLine || !ensureBytes(1)) {
+    return kEndOfInput; // no line, or the end of the input ends this one
+  }
+  const unsigned char c = buffer_[begin_];
   if (c == kLf) {
     return kEndOfLine;
   }
-  if (c == kCr && ensureBytes(source, 2) && source.buffer[source.begin + 1] == kLf) {
+  if (c == kCr && ensureBytes(2) && buffer_[begin_ + 1] == kLf) {
     return kEndOfLine;
   }
-  if (source.lineLength >= kMaxLineLength) {
-    failRecordLength(source);
+  if (lineLength() >= limits_.maxLineLength) {
+    failRecordLength();
   }
   return c;
 }
 
-void advanceCharSlow(LineSource& source) {
-  int c = peekChar(source);
+void LineSource::advanceSlow() {
+  const int c = peek();
   if (c >= 0) {
-    source.begin += 1;
-    source.lineLength += 1;
-    return;
-  }
-  if (c == kEndOfLine) {
-    consumeLineEnd(source);
-    startNextLine(source);
-    return;
-  }
-  // kEndOfInput: the line (if any) was ended by the end of the input.
-  if (source.inLine) {
-    source.inLine = false;
-    source.lineEndedByEof = true;
-    source.exhausted = true;
+    begin_ += 1;
+  } else if (c == kEndOfLine) {
+    consumeLineEnd();
+    startNextLine();
+  } else if (state_ == LineState::InLine) {
+    endByInput();
   }
 }
 
-void finishLine(LineSource& source) {
-  while (source.inLine) {
-    if (!ensureBytes(source, 1)) {
-      source.inLine = false;
-      source.lineEndedByEof = true;
-      source.exhausted = true;
+void LineSource::finishLineSlow() {
+  while (state_ == LineState::InLine) {
+    if (!ensureBytes(1)) {
+      endByInput();
       return;
     }
-    const unsigned char* start = source.buffer.get() + source.begin;
-    std::size_t avail = source.end - source.begin;
+    const unsigned char* start = buffer_.get() + begin_;
+    const std::size_t avail = end_ - begin_;
     const void* lf = std::memchr(start, kLf, avail);
-    std::size_t run =
+    const std::size_t run =
         lf ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - start) : avail;
     // A CR that ends the run is not counted yet: before an LF it belongs to the line end,
     // and at the end of the buffer its follower is still unknown.
@@ -260,52 +306,39 @@ void finishLine(LineSource& source) {
     if (counted > 0 && start[counted - 1] == kCr) {
       counted -= 1;
     }
-    if (static_cast<std::int64_t>(counted) > kMaxLineLength - source.lineLength) {
-      source.begin += static_cast<std::size_t>(kMaxLineLength - source.lineLength);
-      source.lineLength = kMaxLineLength;
-      failRecordLength(source);
-    }
-    source.begin += counted;
-    source.lineLength += static_cast<std::int64_t>(counted);
+    takeLineChars(counted);
     if (lf) {
-      consumeLineEnd(source); // LF, or CR LF
+      consumeLineEnd(); // LF, or CR LF
       return;
     }
-    if (counted < run && peekChar(source) >= 0) {
-      advanceChar(source); // the CR was an ordinary character after all
+    if (counted < run && peek() >= 0) {
+      advance(); // the CR was an ordinary character after all
     }
   }
 }
 
-void skipLineBlanksSlow(LineSource& source) {
-  while (source.inLine) {
-    const unsigned char* buf = source.buffer.get();
-    std::size_t i = skipWholeBlankWords(buf, source.begin, source.end);
-    while (i < source.end) {
-      unsigned char c = buf[i];
-      if (c == ' ' || c == '\t' || (c == kCr && i + 1 < source.end && buf[i + 1] != kLf)) {
+void LineSource::skipLineBlanksSlow() {
+  while (state_ == LineState::InLine) {
+    const unsigned char* buf = buffer_.get();
+    std::size_t i = skipWholeBlankWords(buf, begin_, end_);
+    while (i < end_) {
+      const unsigned char c = buf[i];
+      if (byteIs(c, kBlank) || (c == kCr && i + 1 < end_ && buf[i + 1] != kLf)) {
         ++i;
         continue;
       }
       break;
     }
-    std::size_t skipped = i - source.begin;
-    if (static_cast<std::int64_t>(skipped) > kMaxLineLength - source.lineLength) {
-      source.begin += static_cast<std::size_t>(kMaxLineLength - source.lineLength);
-      source.lineLength = kMaxLineLength;
-      failRecordLength(source);
-    }
-    source.begin = i;
-    source.lineLength += static_cast<std::int64_t>(skipped);
-    bool undecided = i == source.end || (buf[i] == kCr && i + 1 == source.end);
+    takeLineChars(i - begin_);
+    const bool undecided = i == end_ || (buf[i] == kCr && i + 1 == end_);
     if (!undecided) {
       return; // at a character that is not blank, or at the line end
     }
-    int c = peekChar(source); // reads on
+    const int c = peek(); // reads on
     if (c != ' ' && c != '\t' && c != kCr) {
       return;
     }
-    advanceChar(source);
+    advance();
   }
 }
 

@@ -1,33 +1,43 @@
 #pragma once
 // An input channel read line by line and character by character: the console input and an
 // open data file. Lines are streamed through a block buffer, never held whole, so a line of
-// any length (up to kMaxLineLength characters) costs only the buffer.
+// any length (up to the source's maximum line length) costs only the buffer.
 //
 // Line rules: a line is the bytes up to the next LF; a CR directly before that LF is dropped
 // with it; a CR anywhere else is an ordinary character. Bytes that the end of the input leaves
 // without an LF form a last line, delivered normally; the next line read then fails with
-// "End of file". A line of more than kMaxLineLength characters (counted after the CR before
-// the LF is dropped) fails with "Reading more data than the record size (RECL)".
+// "End of file". A line of more than the maximum line length (counted after the CR before the
+// LF is dropped) fails with "Reading more data than the record size (RECL)".
+//
+// The source also knows what is being read from it, so that every failure, its own or its
+// reader's, names the read operation, what it serves, the channel, the line and the list item
+// with the text found so far.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "textio/channels.h"
+#include "textio/character_classes.h"
 #include "textio/fatal_stop.h"
 
 namespace torivect {
 
+// The program's limits: the longest line, and the bytes asked of the channel per read.
 inline constexpr std::int64_t kMaxLineLength = 1'000'000'000;
 inline constexpr std::size_t kInputBlockSize = 256 * 1024;
+
+struct LineLimits {
+  std::int64_t maxLineLength = kMaxLineLength; // at least 1
+  std::size_t blockSize = kInputBlockSize;     // at least 1
+};
+
 // Bytes of an item's text kept for a failure's location; a longer item is cut there.
 inline constexpr std::size_t kFoundKept = 64;
-
-// What the character stream yields besides bytes 0..255.
-inline constexpr int kEndOfLine = -1;  // after the last character of a line ended by LF
-inline constexpr int kEndOfInput = -2; // after a line ended by the end of the input, or no line
 
 // Block buffers come from malloc, not from operator new: a failed operator new goes to the
 // process's new-handler, which cannot name the source, while a null from malloc lets the
@@ -36,144 +46,194 @@ struct FreeBlock {
   void operator()(void* block) const noexcept { std::free(block); }
 };
 
-struct LineSource {
-  ByteChannel channel;
+class LineSource {
+public:
+  // How failures name this source: the channel number and, for a data file, the file name.
+  // May be called before open, so that a failure to open names the file too.
+  void name(int channelNumber, std::optional<std::string> fileName);
+  // Prepares the source over a channel (allocates the block buffer) with empty line state.
+  void open(ByteChannel channel, LineLimits limits = {});
+  // Starts afresh over a channel, as at opening, keeping the buffer.
+  void restart(ByteChannel channel);
+  // Releases the buffer; the channel itself is not closed here.
+  void close();
 
-  // How failures name this source: channel number and, for a data file, the file name.
-  int channelNumber = kConsoleInputChannel;
-  std::string fileName;
-  bool hasFileName = false;
-  // Set by each read operation before it reads: its name and what it serves.
-  std::string_view operation = "read";
-  std::string detail;
+  const std::optional<std::string>& fileName() const { return fileName_; }
+  // The 1-based number of the current (or last) line; 0 before the first.
+  std::int64_t lineNumber() const { return lineNumber_; }
 
-  // Block buffer: bytes [begin, end) are read from the channel and not yet consumed.
-  std::unique_ptr<unsigned char[], FreeBlock> buffer;
-  std::size_t begin = 0;
-  std::size_t end = 0;
-  bool channelExhausted = false; // the channel reported the end of the input
-
-  // Line state.
-  bool inLine = false;         // a line has been started and its end not yet consumed
-  bool lineEndedByEof = false; // the current/last line was ended by the end of the input
-  bool exhausted = false;      // no further line can be read
-  std::int64_t lineLength = 0; // characters of the current line consumed so far
-  std::int64_t lineNumber = 0; // 1-based number of the current (or last) line; 0 before any
-
-  // The list item being read and its text as far as it was read (the first kFoundKept bytes),
-  // for callers that give messages of their own. Item 0: no list item (a choice, a name).
-  int itemNumber = 0;
-  char found[kFoundKept] = {};
-  std::size_t foundSize = 0;
-};
-
-// Starts the text of a new item: nothing found yet.
-inline void beginFound(LineSource& source, int itemNumber) {
-  source.itemNumber = itemNumber;
-  source.foundSize = 0;
-}
-// Adds a character (0..255) of the item being read to its found text.
-inline void noteFound(LineSource& source, int c) {
-  if (source.foundSize < kFoundKept && c >= 0) {
-    source.found[source.foundSize] = static_cast<char>(c);
-    ++source.foundSize;
+  // A read operation names itself and what it serves (may be empty), for its failures. The
+  // operation's name must outlive the read; the detail is copied.
+  void beginRead(std::string_view operation, std::string_view detail);
+  // Starts list item itemNumber (0: no list item) at the read position: what is consumed from
+  // here on is the item's text found, kept for a failure's location.
+  void beginItem(int itemNumber) {
+    itemNumber_ = itemNumber;
+    foundSize_ = 0;
+    foundFrom_ = begin_;
   }
-}
+  IoLocation location() const;
 
-// Prepares a source over a channel (allocates the block buffer).
-void openLineSource(LineSource& source, ByteChannel channel);
-// Forgets the buffered bytes and the line state, as at opening; the channel's own read
-// position is left to the caller.
-void resetLineState(LineSource& source);
-// Releases the buffer; the channel itself is not closed here.
-void closeLineSource(LineSource& source);
+  // Starts the next line: "End of file" when the last line was ended by the end of the input
+  // or no byte is left. Precondition: not inside a line.
+  void beginLine();
 
-IoLocation sourceLocation(const LineSource& source);
-
-// Starts the next line: "End of file" when the last line was ended by the end of the input or
-// no byte is left. Precondition: not inside a line.
-void beginLine(LineSource& source);
-
-// The slow paths of peekChar and advanceChar: the line end, a CR, a refill of the buffer, the
-// length limit. The number reader calls the two for every character, so the common case (an
-// ordinary character already in the buffer) is decided inline.
-int peekCharSlow(LineSource& source);
-void advanceCharSlow(LineSource& source);
-
-// Whether the character at the read position is an ordinary character of the line that can be
-// taken without looking further: in the buffer, not LF or CR, within the length limit.
-inline bool plainCharAtReadPosition(const LineSource& source) {
-  if (!source.inLine || source.begin >= source.end || source.lineLength >= kMaxLineLength) {
-    return false;
+  // The character at the read position: 0..255, kEndOfLine or kEndOfInput. Not consumed.
+  int peek() {
+    if (plainCharAtReadPosition()) {
+      return buffer_[begin_];
+    }
+    return peekSlow();
   }
-  unsigned char c = source.buffer[source.begin];
-  return c != 10 && c != 13;
-}
-
-// The character at the read position: 0..255, kEndOfLine or kEndOfInput. Not consumed.
-inline int peekChar(LineSource& source) {
-  if (plainCharAtReadPosition(source)) {
-    return source.buffer[source.begin];
-  }
-  return peekCharSlow(source);
-}
-// Consumes the character at the read position. Consuming kEndOfLine moves to the next line
-// when there is one (later peeks then yield its characters, or kEndOfLine for an empty line);
-// when there is none the source yields kEndOfInput from then on. Consuming kEndOfInput does
-// nothing.
-inline void advanceChar(LineSource& source) {
-  if (plainCharAtReadPosition(source)) {
-    source.begin += 1;
-    source.lineLength += 1;
-    return;
-  }
-  advanceCharSlow(source);
-}
-// Direct access for a reader that scans ahead in the buffer: the bytes at the read position
-// that are already in the buffer and lie within the length limit (they may hold the line end
-// and further lines; none of them is consumed), and consuming count of them, which must all be
-// ordinary characters of the current line (no LF, no CR).
-inline const unsigned char* bufferedBytes(const LineSource& source) {
-  return source.buffer.get() + source.begin;
-}
-inline std::size_t bufferedLineBytes(const LineSource& source) {
-  if (!source.inLine) {
-    return 0;
-  }
-  std::size_t inBuffer = source.end - source.begin;
-  auto withinLimit = static_cast<std::size_t>(kMaxLineLength - source.lineLength);
-  return inBuffer < withinLimit ? inBuffer : withinLimit;
-}
-inline void consumePlainChars(LineSource& source, std::size_t count) {
-  source.begin += count;
-  source.lineLength += static_cast<std::int64_t>(count);
-}
-
-// Discards the rest of the current line, up to and including its end. The next beginLine
-// starts on the following line.
-void finishLine(LineSource& source);
-
-// Skips blanks, tabs and CRs of the current line quickly; stops at any other character or at
-// the line's end (does not cross it). The two common cases are decided inline: a character
-// that is plainly no blank (the start of a number), and a single blank or tab between two
-// numbers.
-void skipLineBlanksSlow(LineSource& source);
-inline void skipLineBlanks(LineSource& source) {
-  if (plainCharAtReadPosition(source)) {
-    unsigned char c = source.buffer[source.begin];
-    if (c != ' ' && c != '\t') {
+  // Consumes the character at the read position. Consuming kEndOfLine moves to the next line
+  // when there is one (later peeks then yield its characters, or kEndOfLine for an empty
+  // line); when there is none the source yields kEndOfInput from then on. Consuming
+  // kEndOfInput does nothing.
+  void advance() {
+    if (plainCharAtReadPosition()) {
+      begin_ += 1;
       return;
     }
-    if (source.begin + 1 < source.end) {
-      unsigned char next = source.buffer[source.begin + 1];
-      if (next != ' ' && next != '\t' && next != 10 && next != 13) {
-        source.begin += 1;
-        source.lineLength += 1;
-        return;
+    advanceSlow();
+  }
+
+  // Consumes the characters of class cls at the read position while take(c) accepts them
+  // (returns true), and returns the first character not taken as peek gives it. The class
+  // holds no LF or CR, so the run stays within the current line. A run inside the buffer is
+  // taken in one pass (a number's digits); one that reaches the end of the buffer or the
+  // length limit goes on through peek.
+  template <typename Take> int takeWhile(CharacterClass cls, Take take) {
+    for (;;) {
+      if (begin_ < plainEnd_) {
+        const unsigned char* const bytes = buffer_.get() + begin_;
+        const std::size_t available = plainEnd_ - begin_;
+        std::size_t i = 0;
+        while (i < available && byteIs(bytes[i], cls) && take(static_cast<int>(bytes[i]))) {
+          ++i;
+        }
+        begin_ += i;
+        if (i < available) {
+          const unsigned char next = bytes[i];
+          return byteIs(next, kLineEndByte) ? peek() : next;
+        }
       }
+      const int c = peek(); // reads on, or the line's end, or the record-length stop
+      if (!charIs(c, cls) || !take(c)) {
+        return c;
+      }
+      advance();
     }
   }
-  skipLineBlanksSlow(source);
-}
+
+  // Skips blanks and tabs (and CRs that end no line) of the current line; stops at any other
+  // character or at the line's end (does not cross it), and returns what peek then gives. The
+  // two common cases are decided inline: a character that is plainly no blank (the start of a
+  // number), and a single blank or tab between two numbers.
+  int skipLineBlanks() {
+    if (plainCharAtReadPosition()) {
+      const unsigned char c = buffer_[begin_];
+      if (!byteIs(c, kBlank)) {
+        return c;
+      }
+      if (begin_ + 1 < plainEnd_) {
+        const unsigned char next = buffer_[begin_ + 1];
+        if (!byteIs(next, kBlank) && !byteIs(next, kLineEndByte)) {
+          begin_ += 1;
+          return next;
+        }
+      }
+    }
+    skipLineBlanksSlow();
+    return peek();
+  }
+
+  // Discards the rest of the current line, up to and including its end. The next beginLine
+  // starts on the following line. The common case, the LF at the read position, is inline.
+  void finishLine() {
+    if (state_ == LineState::InLine && begin_ < end_ && buffer_[begin_] == kLf) {
+      begin_ += 1;
+      state_ = LineState::BeforeLine;
+      plainEnd_ = 0;
+      return;
+    }
+    finishLineSlow();
+  }
+
+  // Stops on a problem found inside the current line, once the line has been read to its end:
+  // a line too long fails with the record-length text whatever else is wrong on it. With
+  // atThisCharacter the character at the read position (the one that does not fit) ends the
+  // text found.
+  [[noreturn]] void failInLine(std::string_view problem, bool atThisCharacter);
+  // Stops at once with this problem; the text found is what the item has consumed.
+  [[noreturn]] void fail(std::string_view problem);
+  // Stops at once with this problem, for an item that has found nothing (the end of the input
+  // where a value should begin).
+  [[noreturn]] void failNothingFound(std::string_view problem);
+
+private:
+  enum class LineState {
+    BeforeLine, // between lines: the next beginLine starts one if a byte is left
+    InLine,     // a line is started and its end not yet consumed
+    Ended,      // the input has ended: no further line
+  };
+
+  // Whether the character at the read position is an ordinary character of the line that can
+  // be taken without looking further: inside a line, in the buffer, within the length limit
+  // (all three are plainEnd_), and not LF or CR.
+  bool plainCharAtReadPosition() const {
+    return begin_ < plainEnd_ && !byteIs(buffer_[begin_], kLineEndByte);
+  }
+  // Characters of the current line consumed so far.
+  std::int64_t lineLength() const { return static_cast<std::int64_t>(begin_) - lineStart_; }
+  // Sets plainEnd_ after a change of the line state, the buffer or the line's start.
+  void updatePlainEnd();
+
+  int peekSlow();
+  void finishLineSlow();
+  void advanceSlow();
+  void skipLineBlanksSlow();
+  bool refill();
+  bool ensureBytes(std::size_t count);
+  void consumeLineEnd();
+  bool startNextLine();
+  void endByInput();
+  // Takes count ordinary characters of the line, or fails with the record-length text when
+  // they would carry it beyond the limit.
+  void takeLineChars(std::size_t count);
+  [[noreturn]] void failRecordLength();
+  // Moves the item's text consumed since foundFrom_ into found_ (as far as it has room).
+  void keepFound(std::size_t upTo);
+  static constexpr std::size_t kNotRecording = static_cast<std::size_t>(-1);
+
+  // Naming, for failures.
+  int channelNumber_ = kConsoleInputChannel;
+  std::optional<std::string> fileName_;
+  std::string_view operation_ = "read";
+  std::string detail_;
+  int itemNumber_ = 0;
+  // The item's text: found_ holds its first foundSize_ bytes, and the bytes of the buffer from
+  // foundFrom_ to the read position follow them (kNotRecording: none).
+  char found_[kFoundKept] = {};
+  std::size_t foundSize_ = 0;
+  std::size_t foundFrom_ = kNotRecording;
+
+  // The channel and the block buffer: bytes [begin_, end_) are read and not yet consumed.
+  ByteChannel channel_;
+  LineLimits limits_;
+  std::size_t capacity_ = 0;
+  std::unique_ptr<unsigned char[], FreeBlock> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool channelEnded_ = false; // the channel reported the end of the input: it is not read again
+
+  // Line state. The current line's length is the read position less lineStart_ (the buffer
+  // offset where the line began, moved with the bytes, so it may lie before the buffer).
+  // plainEnd_ is where the characters that can be taken without looking further end: the end
+  // of the buffer or the length limit, whichever comes first; 0 outside a line.
+  LineState state_ = LineState::BeforeLine;
+  std::int64_t lineStart_ = 0;
+  std::size_t plainEnd_ = 0;
+  std::int64_t lineNumber_ = 0;
+};
 
 } // namespace torivect

@@ -4,18 +4,22 @@
 #include <string>
 #include <string_view>
 
+#include "textio/character_classes.h"
 #include "textio/console.h"
 #include "textio/decimal_conversion.h"
 
 // Free-form numbers: one read operation fills its targets in order from a line source.
 //
-// The characters are streamed straight from the source: the state tables look ahead only at
-// the source's own next character (peekChar; readPlainDecimal scans a plain decimal within the
-// bytes already buffered before it consumes any), and the value text is a bounded
+// The characters are streamed straight from the source, one at a time: the state machines look
+// ahead only at the source's own next character (peek), and the value text is a bounded
 // DecimalText, so neither a long run of blanks nor a very long number costs memory beyond the
 // source's block buffer.
 //
-// Choices made where the character tables say nothing:
+// A malformed value is judged once its line has been read to its end (LineSource::failInLine):
+// a line beyond the length limit then fails with the record-length text, whatever is wrong on
+// it, and an answer on a pipe is judged when its line is complete.
+//
+// Choices made where the value syntax leaves the order of judgement open:
 // - Integer overflow is judged once the value has ended, at its terminator. A malformed
 //   character before the terminator therefore wins: "99999999999x" fails as a bad integer,
 //   "99999999999 x" as an overflow. This keeps digits before a '*' free to be a repeat
@@ -46,33 +50,18 @@ struct NumberReadState {
 
 // One value as read: null or a number, and how many targets it serves (1 without a repeat).
 struct ValueRead {
-  ValueKind kind = ValueKind::Null;
+  ValueKind kind = ValueKind::Number;
   std::int32_t repeatCount = 1;
 };
 
-// ---------------------------------------------------------------------------------------
-// Character classes (single bytes, no locale).
-
 bool isDigit(int c) {
-  return c >= '0' && c <= '9';
+  return charIs(c, kDigit);
 }
 bool isSign(int c) {
-  return c == '+' || c == '-';
-}
-bool isWhiteSpace(int c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == kEndOfLine;
+  return charIs(c, kSign);
 }
 bool isTerminator(int c) {
-  return isWhiteSpace(c) || c == ',' || c == '/' || c == kEndOfInput;
-}
-bool isExponentLetter(int c) {
-  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
-}
-bool isExceptionalStart(int c) {
-  return c == 'I' || c == 'i' || c == 'N' || c == 'n';
-}
-bool isHexDigit(int c) {
-  return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  return charIs(c, kTerminator);
 }
 int lowerCase(int c) {
   return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
@@ -81,27 +70,25 @@ int lowerCase(int c) {
 // ---------------------------------------------------------------------------------------
 // Failures.
 
-[[noreturn]] void fail(const NumberReadState& state, std::string_view problem) {
-  fatalIoStop(problem, sourceLocation(state.source));
+[[noreturn]] void failEndOfFile(const NumberReadState& state) {
+  state.source.failNothingFound("End of file");
 }
 
-// A problem text with its item number in place of "%d".
+// A problem of the item being read, with its item number in place of "%d". It lies inside the
+// current line, which is read to its end before the problem is reported. The text found ends
+// with the character at the read position when that is the one that does not fit.
 [[noreturn]] void failItem(const NumberReadState& state, std::string_view before,
-                           std::string_view after) {
+                           std::string_view after, bool atThisCharacter = false) {
   std::string problem(before);
   problem += std::to_string(state.itemNumber);
   problem += after;
-  fail(state, problem);
+  state.source.failInLine(problem, atThisCharacter);
 }
 
-[[noreturn]] void failEndOfFile(const NumberReadState& state) {
-  fail(state, "End of file");
-}
 // A malformed value: the character that does not fit belongs to the text found.
 [[noreturn]] void failMalformed(NumberReadState& state, std::string_view before,
                                 std::string_view after) {
-  noteFound(state.source, peekChar(state.source));
-  failItem(state, before, after);
+  failItem(state, before, after, true);
 }
 
 [[noreturn]] void failBadReal(NumberReadState& state) {
@@ -109,9 +96,6 @@ int lowerCase(int c) {
 }
 [[noreturn]] void failBadInteger(NumberReadState& state) {
   failMalformed(state, "Bad integer for item ", " in list input");
-}
-[[noreturn]] void failIntegerOverflow(const NumberReadState& state) {
-  failItem(state, "Integer overflow while reading item ", "");
 }
 [[noreturn]] void failBadInfinity(NumberReadState& state) {
   failMalformed(state, "Bad infinity in item ", " of list input");
@@ -124,50 +108,76 @@ int lowerCase(int c) {
 // Character stream.
 
 int peek(NumberReadState& state) {
-  return peekChar(state.source);
+  return state.source.peek();
 }
-// Consumes the next character, which belongs to the text of the item being read.
 void consume(NumberReadState& state) {
-  noteFound(state.source, peekChar(state.source));
-  advanceChar(state.source);
+  state.source.advance();
 }
 
-// Skips white space across line ends; the end of the input here ends the operation.
-void skipWhiteSpace(NumberReadState& state) {
+// Skips white space across line ends and returns the character after it (not consumed); the
+// end of the input here ends the operation.
+int skipWhiteSpace(NumberReadState& state) {
   for (;;) {
-    skipLineBlanks(state.source);
-    const int c = peek(state);
+    const int c = state.source.skipLineBlanks();
     if (c == kEndOfInput) {
       failEndOfFile(state);
     }
-    if (!isWhiteSpace(c)) {
-      return;
+    if (!charIs(c, kWhiteSpace)) {
+      return c;
     }
-    consume(state); // the end of a line (or a blank skipLineBlanks left)
+    state.source.advance(); // the end of a line (or a CR that skipLineBlanks left)
   }
 }
 
-// Digits counted for a possible repeat count, held just above kMaxRepeatCount at most.
+// ---------------------------------------------------------------------------------------
+// What real and integer values share: leading unsigned digits that may be a repeat count, and
+// what follows the '*' of one.
+
+// The magnitude of the digits read so far, held just above the largest 32-bit integer at
+// most: it serves as the repeat count before a '*' and as an integer's magnitude.
+constexpr std::int64_t kMaxIntegerMagnitude = std::numeric_limits<std::int32_t>::max();
+
 struct DigitCount {
   std::int64_t value = 0;
+  void add(int c) {
+    value = value * 10 + (c - '0');
+    if (value > kMaxIntegerMagnitude) {
+      value = kMaxIntegerMagnitude + 1;
+    }
+  }
 };
 
-void countDigit(DigitCount& count, int c, std::int64_t cap) {
-  count.value = count.value * 10 + (c - '0');
-  if (count.value > cap) {
-    count.value = cap + 1;
-  }
-}
-
-// Judges the digits before a '*'; returns the count.
-std::int32_t takeRepeatCount(const NumberReadState& state, const DigitCount& count) {
+// Consumes the '*' after the digits of a repeat count and judges the count.
+void takeRepeatCount(NumberReadState& state, const DigitCount& count, ValueRead& result) {
+  consume(state);
   if (count.value == 0) {
     failItem(state, "Zero repeat count in item ", " of list input");
   }
   if (count.value > kMaxRepeatCount) {
     failItem(state, "Repeat count overflow in item ", " of list input");
   }
-  return static_cast<std::int32_t>(count.value);
+  result.repeatCount = static_cast<std::int32_t>(count.value);
+}
+
+// Right after a repeat count's '*': a terminator (not consumed) makes r null values.
+bool repeatsNull(int c, ValueRead& result) {
+  if (isTerminator(c)) {
+    result.kind = ValueKind::Null;
+    return true;
+  }
+  return false;
+}
+
+// Runs a value's state machine to its end, from its first character c: nextState (one for
+// each kind of value) takes the next character, not yet consumed, and returns the next state.
+template <typename Lexer> void runStates(NumberReadState& state, Lexer& lexer, int c) {
+  for (;;) {
+    lexer.state = nextState(state, lexer, c);
+    if (lexer.state == Lexer::State::Done) {
+      return;
+    }
+    c = peek(state);
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -175,7 +185,8 @@ std::int32_t takeRepeatCount(const NumberReadState& state, const DigitCount& cou
 
 // Consumes the next character if it is the given lower-case letter in either case.
 bool takeLetter(NumberReadState& state, char letter) {
-  if (lowerCase(peek(state)) != letter) {
+  const int c = peek(state);
+  if (lowerCase(c) != letter) {
     return false;
   }
   consume(state);
@@ -187,8 +198,7 @@ float readInfinity(NumberReadState& state, bool negative) {
   if (!takeLetter(state, 'n') || !takeLetter(state, 'f')) {
     failBadInfinity(state);
   }
-  if (lowerCase(peek(state)) == 'i') {
-    consume(state);
+  if (takeLetter(state, 'i')) {
     for (const char letter : std::string_view("nity")) {
       if (!takeLetter(state, letter)) {
         failBadInfinity(state);
@@ -212,7 +222,7 @@ float readNotANumber(NumberReadState& state, bool negative) {
         consume(state);
         break;
       }
-      if (!isHexDigit(c)) {
+      if (!charIs(c, kHexDigit)) {
         failBadNotANumber(state);
       }
       consume(state);
@@ -222,41 +232,45 @@ float readNotANumber(NumberReadState& state, bool negative) {
   return negative ? -quiet : quiet;
 }
 
-float readExceptional(NumberReadState& state, bool negative) {
-  return lowerCase(peek(state)) == 'i' ? readInfinity(state, negative)
-                                       : readNotANumber(state, negative);
-}
-
 // ---------------------------------------------------------------------------------------
 // Real values.
 
-enum class RealState {
-  Start,
-  Digits,
-  Mantissa,
-  Exponent,
-  ExponentSign,
-  ExponentDigits,
-  Repeat,
-  Exceptional,
-  Done,
-};
-
 struct RealLexer {
-  RealState state = RealState::Start;
+  enum class State {
+    Start,
+    Digits,
+    Mantissa,
+    Exponent,
+    ExponentSign,
+    ExponentDigits,
+    Repeat,
+    Exceptional,
+    Done,
+  };
+  State state = State::Start;
   DecimalText text;
-  DigitCount repeatDigits;
   ValueRead result;
   bool isExceptional = false;
   float exceptional = 0.0f;
 };
+using RealState = RealLexer::State;
 
-// A sign of the mantissa. Returns the next state: an exceptional form may follow a sign
-// only where allowExceptional is set (at the start, not after a repeat prefix).
+// The digits of a mantissa without point, exponent or sign, as a count: the repeat count they
+// are when a '*' follows. (Leading zeros are not kept, and do not change the count.)
+DigitCount leadingCount(const DecimalText& text) {
+  DigitCount count;
+  for (std::size_t i = 0; i < text.digitCount; ++i) {
+    count.add(text.digits[i]);
+  }
+  return count;
+}
+
+// A sign of the mantissa. An exceptional form may follow a sign only where allowExceptional
+// is set (at the start, not after a repeat prefix).
 RealState takeMantissaSign(NumberReadState& state, RealLexer& lexer, int c, bool allowExceptional) {
   consume(state);
   lexer.text.negative = c == '-';
-  if (allowExceptional && isExceptionalStart(peek(state))) {
+  if (allowExceptional && charIs(peek(state), kExceptionalStart)) {
     return RealState::Exceptional;
   }
   return RealState::Mantissa;
@@ -269,76 +283,32 @@ RealState takeExponentSign(NumberReadState& state, RealLexer& lexer, int c) {
   return RealState::ExponentSign;
 }
 
-RealState takeMantissaDigit(NumberReadState& state, RealLexer& lexer, int c, RealState next) {
-  consume(state);
-  appendMantissaDigit(lexer.text, static_cast<char>(c));
-  return next;
-}
-
 RealState takeExponentDigit(NumberReadState& state, RealLexer& lexer, int c) {
   consume(state);
   appendExponentDigit(lexer.text, static_cast<char>(c));
   return RealState::ExponentDigits;
 }
 
-RealState takePoint(NumberReadState& state, RealLexer& lexer) {
-  consume(state);
-  markDecimalPoint(lexer.text);
-  return RealState::Mantissa;
+// Collects the run of digits and points at the read position up to a second point, and
+// returns the character after it: the "collect" of Digits and Mantissa for digits and the
+// first point.
+int takeMantissa(NumberReadState& state, RealLexer& lexer) {
+  return state.source.takeWhile(kMantissaChar, [&lexer](int c) {
+    if (c != '.') {
+      appendMantissaDigit(lexer.text, static_cast<char>(c));
+    } else if (!lexer.text.pointSeen) {
+      markDecimalPoint(lexer.text);
+    } else {
+      return false; // a second point: malformed
+    }
+    return true;
+  });
 }
 
-RealState realStart(NumberReadState& state, RealLexer& lexer, int c) {
-  if (isDigit(c)) {
-    countDigit(lexer.repeatDigits, c, kMaxRepeatCount);
-    return takeMantissaDigit(state, lexer, c, RealState::Digits);
-  }
-  if (c == '.') {
-    return takePoint(state, lexer);
-  }
-  if (isSign(c)) {
-    return takeMantissaSign(state, lexer, c, true);
-  }
-  if (isExceptionalStart(c)) {
-    return RealState::Exceptional;
-  }
-  failBadReal(state);
-}
-
-RealState realDigits(NumberReadState& state, RealLexer& lexer, int c) {
-  if (isDigit(c)) {
-    countDigit(lexer.repeatDigits, c, kMaxRepeatCount);
-    return takeMantissaDigit(state, lexer, c, RealState::Digits);
-  }
-  if (c == '.') {
-    return takePoint(state, lexer);
-  }
-  if (isExponentLetter(c)) {
-    consume(state);
-    return RealState::Exponent;
-  }
-  if (isSign(c)) {
-    return takeExponentSign(state, lexer, c);
-  }
-  if (c == '*') {
-    consume(state);
-    lexer.result.repeatCount = takeRepeatCount(state, lexer.repeatDigits);
-    lexer.text = DecimalText{};
-    return RealState::Repeat;
-  }
-  if (isTerminator(c)) {
-    return RealState::Done;
-  }
-  failBadReal(state);
-}
-
-RealState realMantissa(NumberReadState& state, RealLexer& lexer, int c) {
-  if (isDigit(c)) {
-    return takeMantissaDigit(state, lexer, c, RealState::Mantissa);
-  }
-  if (c == '.' && !lexer.text.pointSeen) {
-    return takePoint(state, lexer);
-  }
-  if (isExponentLetter(c)) {
+// After the mantissa, Digits and Mantissa alike: an exponent letter, a sign that starts the
+// exponent, or the value's end.
+RealState realAfterMantissa(NumberReadState& state, RealLexer& lexer, int c) {
+  if (charIs(c, kExponentLetter)) {
     consume(state);
     return RealState::Exponent;
   }
@@ -351,148 +321,72 @@ RealState realMantissa(NumberReadState& state, RealLexer& lexer, int c) {
   failBadReal(state); // also a second point
 }
 
-RealState realExponent(NumberReadState& state, RealLexer& lexer, int c) {
-  if (isSign(c)) {
-    return takeExponentSign(state, lexer, c);
-  }
-  if (isDigit(c)) {
-    return takeExponentDigit(state, lexer, c);
-  }
-  failBadReal(state);
-}
-
-RealState realExponentSign(NumberReadState& state, RealLexer& lexer, int c) {
-  if (isDigit(c)) {
-    return takeExponentDigit(state, lexer, c);
-  }
-  failBadReal(state);
-}
-
-RealState realExponentDigits(NumberReadState& state, RealLexer& lexer, int c) {
-  if (isDigit(c)) {
-    return takeExponentDigit(state, lexer, c);
-  }
-  if (isTerminator(c)) {
-    return RealState::Done;
-  }
-  failBadReal(state);
-}
-
-RealState realRepeat(NumberReadState& state, RealLexer& lexer, int c) {
-  if (isTerminator(c)) {
-    lexer.result.kind = ValueKind::Null; // r null values
-    return RealState::Done;
-  }
-  if (isSign(c)) {
-    return takeMantissaSign(state, lexer, c, false);
-  }
-  return RealState::Mantissa; // not consumed: the mantissa judges it
-}
-
-RealState realExceptional(NumberReadState& state, RealLexer& lexer) {
-  lexer.exceptional = readExceptional(state, lexer.text.negative);
-  lexer.isExceptional = true;
-  return RealState::Done;
-}
-
-// The common real value, an unsigned plain decimal ("1.25", "90", ".5"), read straight from
-// the source's buffer. It is the value that the state table reads through Start or Digits and
-// Mantissa, and it ends at the same terminators; a short one (at most kExactIntegerDigits
-// significant digits, at most kExactPowerOfTen after the point) is converted on the spot
-// exactly as convertDecimal converts it, a longer one through the same DecimalText that the
-// state table fills. Anything else (a sign, an exponent, a '*', a letter, a second point) or
-// a value that reaches the end of the buffered bytes is left to the state table: returns false
-// without consuming anything.
-bool readPlainDecimal(NumberReadState& state, float& value) {
-  const unsigned char* bytes = bufferedBytes(state.source);
-  const std::size_t available = bufferedLineBytes(state.source);
-  constexpr std::size_t kNoPoint = static_cast<std::size_t>(-1);
-  std::size_t point = kNoPoint;
-  std::size_t significant = 0; // digits from the first that is not a leading zero
-  std::uint32_t integer = 0;   // the first kExactIntegerDigits of them
-  std::size_t i = 0;
-  for (; i < available; ++i) {
-    const int c = bytes[i];
+RealState nextState(NumberReadState& state, RealLexer& lexer, int c) {
+  switch (lexer.state) {
+  case RealState::Start:
+    if (charIs(c, kMantissaChar)) {
+      return RealState::Digits; // not consumed: Digits collects it
+    }
+    if (isSign(c)) {
+      return takeMantissaSign(state, lexer, c, true);
+    }
+    if (charIs(c, kExceptionalStart)) {
+      return RealState::Exceptional;
+    }
+    failBadReal(state);
+  case RealState::Digits:
+    c = takeMantissa(state, lexer);
+    if (c == '*' && !lexer.text.pointSeen) {
+      takeRepeatCount(state, leadingCount(lexer.text), lexer.result);
+      resetDecimalText(lexer.text);
+      return RealState::Repeat;
+    }
+    return realAfterMantissa(state, lexer, c);
+  case RealState::Mantissa:
+    return realAfterMantissa(state, lexer, takeMantissa(state, lexer));
+  case RealState::Exponent:
+    if (isSign(c)) {
+      return takeExponentSign(state, lexer, c);
+    }
+    [[fallthrough]]; // a digit, as after the exponent's sign
+  case RealState::ExponentSign:
     if (isDigit(c)) {
-      if (significant != 0 || c != '0') {
-        ++significant;
-        if (significant <= kExactIntegerDigits) {
-          integer = integer * 10u + static_cast<std::uint32_t>(c - '0');
-        }
-      }
-    } else if (c == '.' && point == kNoPoint) {
-      point = i;
-    } else {
-      break;
+      return takeExponentDigit(state, lexer, c);
     }
-  }
-  if (i == 0 || i == available) {
-    return false;
-  }
-  // The terminator: white space (a CR too, whether or not an LF follows it, and the LF that
-  // ends the line), a comma or a slash. It lies within the length limit, so it is read as is.
-  const int next = bytes[i];
-  if (next != ' ' && next != '\t' && next != '\r' && next != '\n' && next != ',' && next != '/') {
-    return false;
-  }
-  const std::size_t fractionDigits = point == kNoPoint ? 0 : i - point - 1;
-  if (significant <= kExactIntegerDigits &&
-      fractionDigits <= static_cast<std::size_t>(kExactPowerOfTen)) {
-    value = scaleExactInteger(integer, -static_cast<std::int64_t>(fractionDigits));
-  } else {
-    DecimalText text;
-    for (std::size_t k = 0; k < i; ++k) {
-      if (k == point) {
-        markDecimalPoint(text);
-      } else {
-        appendMantissaDigit(text, static_cast<char>(bytes[k]));
-      }
+    failBadReal(state);
+  case RealState::ExponentDigits:
+    c = state.source.takeWhile(kDigit, [&lexer](int digit) {
+      appendExponentDigit(lexer.text, static_cast<char>(digit));
+      return true;
+    });
+    if (isTerminator(c)) {
+      return RealState::Done;
     }
-    value = convertDecimal(text);
+    failBadReal(state);
+  case RealState::Repeat:
+    if (repeatsNull(c, lexer.result)) {
+      return RealState::Done;
+    }
+    if (isSign(c)) {
+      return takeMantissaSign(state, lexer, c, false);
+    }
+    return RealState::Mantissa; // not consumed: the mantissa judges it
+  case RealState::Exceptional:
+    lexer.exceptional = lowerCase(c) == 'i' ? readInfinity(state, lexer.text.negative)
+                                            : readNotANumber(state, lexer.text.negative);
+    lexer.isExceptional = true;
+    return RealState::Done;
+  case RealState::Done:
+    break;
   }
-  consumePlainChars(state.source, i);
-  return true;
+  return RealState::Done;
 }
 
 // Reads one real value that begins at a character other than a comma, a slash or the end
 // of the input. Stores it in value unless it is null.
-ValueRead readRealValue(NumberReadState& state, float& value) {
-  if (readPlainDecimal(state, value)) {
-    return ValueRead{ValueKind::Number, 1};
-  }
+ValueRead readValue(NumberReadState& state, int first, float& value) {
   RealLexer lexer;
-  lexer.result.kind = ValueKind::Number;
-  while (lexer.state != RealState::Done) {
-    const int c = peek(state);
-    switch (lexer.state) {
-    case RealState::Start:
-      lexer.state = realStart(state, lexer, c);
-      break;
-    case RealState::Digits:
-      lexer.state = realDigits(state, lexer, c);
-      break;
-    case RealState::Mantissa:
-      lexer.state = realMantissa(state, lexer, c);
-      break;
-    case RealState::Exponent:
-      lexer.state = realExponent(state, lexer, c);
-      break;
-    case RealState::ExponentSign:
-      lexer.state = realExponentSign(state, lexer, c);
-      break;
-    case RealState::ExponentDigits:
-      lexer.state = realExponentDigits(state, lexer, c);
-      break;
-    case RealState::Repeat:
-      lexer.state = realRepeat(state, lexer, c);
-      break;
-    case RealState::Exceptional:
-      lexer.state = realExceptional(state, lexer);
-      break;
-    case RealState::Done:
-      break;
-    }
-  }
+  runStates(state, lexer, first);
   if (lexer.isExceptional) {
     value = lexer.exceptional;
   } else if (lexer.result.kind == ValueKind::Number) {
@@ -504,24 +398,14 @@ ValueRead readRealValue(NumberReadState& state, float& value) {
 // ---------------------------------------------------------------------------------------
 // Integer values.
 
-enum class IntegerState { Start, Digits, Signed, SignedDigits, Repeat, Done };
-
-// Magnitudes are held just above the largest accepted one at most.
-constexpr std::int64_t kMaxIntegerMagnitude = std::numeric_limits<std::int32_t>::max();
-
 struct IntegerLexer {
-  IntegerState state = IntegerState::Start;
+  enum class State { Start, Digits, Signed, SignedDigits, Repeat, Done };
+  State state = State::Start;
   bool negative = false;
-  DigitCount magnitude;
+  DigitCount magnitude; // also the repeat count before a '*'
   ValueRead result;
 };
-
-IntegerState takeIntegerDigit(NumberReadState& state, IntegerLexer& lexer, int c,
-                              IntegerState next) {
-  consume(state);
-  countDigit(lexer.magnitude, c, kMaxIntegerMagnitude);
-  return next;
-}
+using IntegerState = IntegerLexer::State;
 
 IntegerState takeIntegerSign(NumberReadState& state, IntegerLexer& lexer, int c) {
   consume(state);
@@ -529,93 +413,72 @@ IntegerState takeIntegerSign(NumberReadState& state, IntegerLexer& lexer, int c)
   return IntegerState::Signed;
 }
 
-IntegerState integerStart(NumberReadState& state, IntegerLexer& lexer, int c) {
-  if (isDigit(c)) {
-    return takeIntegerDigit(state, lexer, c, IntegerState::Digits);
-  }
-  if (isSign(c)) {
-    return takeIntegerSign(state, lexer, c);
-  }
-  failBadInteger(state);
+// Collects the digits at the read position; returns the character after them.
+int takeIntegerDigits(NumberReadState& state, IntegerLexer& lexer) {
+  return state.source.takeWhile(kDigit, [&lexer](int digit) {
+    lexer.magnitude.add(digit);
+    return true;
+  });
 }
 
-IntegerState integerDigits(NumberReadState& state, IntegerLexer& lexer, int c) {
-  if (isDigit(c)) {
-    return takeIntegerDigit(state, lexer, c, IntegerState::Digits);
-  }
-  if (c == '*') {
-    consume(state);
-    lexer.result.repeatCount = takeRepeatCount(state, lexer.magnitude);
-    lexer.magnitude = DigitCount{};
-    return IntegerState::Repeat;
-  }
+// After the digits of an integer only its end may follow.
+IntegerState integerEnd(NumberReadState& state, int c) {
   if (isTerminator(c)) {
     return IntegerState::Done;
   }
   failBadInteger(state);
 }
 
-IntegerState integerSigned(NumberReadState& state, IntegerLexer& lexer, int c) {
-  if (isDigit(c)) {
-    return takeIntegerDigit(state, lexer, c, IntegerState::SignedDigits);
+IntegerState nextState(NumberReadState& state, IntegerLexer& lexer, int c) {
+  switch (lexer.state) {
+  case IntegerState::Start:
+    if (isDigit(c)) {
+      return IntegerState::Digits; // not consumed: Digits collects it
+    }
+    if (isSign(c)) {
+      return takeIntegerSign(state, lexer, c);
+    }
+    failBadInteger(state);
+  case IntegerState::Digits:
+    c = takeIntegerDigits(state, lexer);
+    if (c == '*') {
+      takeRepeatCount(state, lexer.magnitude, lexer.result);
+      lexer.magnitude = DigitCount{};
+      return IntegerState::Repeat;
+    }
+    return integerEnd(state, c);
+  case IntegerState::SignedDigits:
+    return integerEnd(state, takeIntegerDigits(state, lexer));
+  case IntegerState::Signed:
+    if (isDigit(c)) {
+      return IntegerState::SignedDigits;
+    }
+    failBadInteger(state);
+  case IntegerState::Repeat:
+    if (repeatsNull(c, lexer.result)) {
+      return IntegerState::Done;
+    }
+    if (isSign(c)) {
+      return takeIntegerSign(state, lexer, c);
+    }
+    if (isDigit(c)) {
+      return IntegerState::SignedDigits;
+    }
+    failBadInteger(state);
+  case IntegerState::Done:
+    break;
   }
-  failBadInteger(state);
-}
-
-IntegerState integerSignedDigits(NumberReadState& state, IntegerLexer& lexer, int c) {
-  if (isDigit(c)) {
-    return takeIntegerDigit(state, lexer, c, IntegerState::SignedDigits);
-  }
-  if (isTerminator(c)) {
-    return IntegerState::Done;
-  }
-  failBadInteger(state);
-}
-
-IntegerState integerRepeat(NumberReadState& state, IntegerLexer& lexer, int c) {
-  if (isTerminator(c)) {
-    lexer.result.kind = ValueKind::Null; // r null values
-    return IntegerState::Done;
-  }
-  if (isSign(c)) {
-    return takeIntegerSign(state, lexer, c);
-  }
-  if (isDigit(c)) {
-    return takeIntegerDigit(state, lexer, c, IntegerState::SignedDigits);
-  }
-  failBadInteger(state);
+  return IntegerState::Done;
 }
 
 // Reads one integer value that begins at a character other than a comma, a slash or the
 // end of the input. Stores it in value unless it is null.
-ValueRead readIntegerValue(NumberReadState& state, std::int32_t& value) {
+ValueRead readValue(NumberReadState& state, int first, std::int32_t& value) {
   IntegerLexer lexer;
-  lexer.result.kind = ValueKind::Number;
-  while (lexer.state != IntegerState::Done) {
-    const int c = peek(state);
-    switch (lexer.state) {
-    case IntegerState::Start:
-      lexer.state = integerStart(state, lexer, c);
-      break;
-    case IntegerState::Digits:
-      lexer.state = integerDigits(state, lexer, c);
-      break;
-    case IntegerState::Signed:
-      lexer.state = integerSigned(state, lexer, c);
-      break;
-    case IntegerState::SignedDigits:
-      lexer.state = integerSignedDigits(state, lexer, c);
-      break;
-    case IntegerState::Repeat:
-      lexer.state = integerRepeat(state, lexer, c);
-      break;
-    case IntegerState::Done:
-      break;
-    }
-  }
+  runStates(state, lexer, first);
   if (lexer.result.kind == ValueKind::Number) {
     if (lexer.magnitude.value > kMaxIntegerMagnitude) {
-      failIntegerOverflow(state);
+      failItem(state, "Integer overflow while reading item ", "");
     }
     const auto magnitude = static_cast<std::int32_t>(lexer.magnitude.value);
     value = lexer.negative ? -magnitude : magnitude;
@@ -625,13 +488,6 @@ ValueRead readIntegerValue(NumberReadState& state, std::int32_t& value) {
 
 // ---------------------------------------------------------------------------------------
 // One read operation.
-
-ValueRead readValue(NumberReadState& state, float& value) {
-  return readRealValue(state, value);
-}
-ValueRead readValue(NumberReadState& state, std::int32_t& value) {
-  return readIntegerValue(state, value);
-}
 
 void rememberRepeated(NumberReadState& state, float value) {
   state.repeatedReal = value;
@@ -650,7 +506,7 @@ void giveRepeated(const NumberReadState& state, std::int32_t& target) {
 // the next value behind its separator.
 template <typename Value> void readTarget(NumberReadState& state, Value& target, bool first) {
   ++state.itemNumber;
-  beginFound(state.source, state.itemNumber);
+  state.source.beginItem(state.itemNumber);
   if (state.inputComplete) {
     return;
   }
@@ -661,25 +517,23 @@ template <typename Value> void readTarget(NumberReadState& state, Value& target,
     --state.repeatRemaining;
     return;
   }
-  skipWhiteSpace(state);
+  int c = skipWhiteSpace(state);
   if (!first) {
-    const int c = peek(state);
     if (c == ',') {
-      consume(state);
-      skipWhiteSpace(state);
+      state.source.advance();
+      c = skipWhiteSpace(state);
     } else if (c == '/') {
-      consume(state);
+      state.source.advance();
       state.inputComplete = true;
       return;
     }
   }
-  const int c = peek(state);
   if (c == ',' || c == '/') {
     return; // a null value; the separator is left for the next target
   }
   Value value{};
-  beginFound(state.source, state.itemNumber); // the value's text starts behind its separator
-  const ValueRead read = readValue(state, value);
+  state.source.beginItem(state.itemNumber); // the value's text starts behind its separator
+  const ValueRead read = readValue(state, c, value);
   if (read.kind == ValueKind::Number) {
     target = value;
   }
@@ -691,44 +545,54 @@ template <typename Value> void readTarget(NumberReadState& state, Value& target,
 }
 
 template <typename Value>
-void readOperation(LineSource& source, std::string_view operation, Value* const* targets,
-                   int count) {
-  source.operation = operation;
+void readOperation(LineSource& source, std::string_view operation, std::string_view serves,
+                   Value* const* targets, int count) {
+  source.beginRead(operation, serves);
   NumberReadState state{source};
-  beginFound(source, 0);
-  beginLine(source);
+  source.beginLine();
   for (int i = 0; i < count; ++i) {
     readTarget(state, *targets[i], i == 0);
   }
-  finishLine(source);
+  source.finishLine();
 }
 
 } // namespace
 
-void readReal(LineSource& source, float& target) {
+void readReal(LineSource& source, std::string_view serves, float& target) {
   float* const targets[] = {&target};
-  readOperation(source, "readReal", targets, 1);
+  readOperation(source, "readReal", serves, targets, 1);
 }
 
-void readInteger(LineSource& source, std::int32_t& target) {
+void readInteger(LineSource& source, std::string_view serves, std::int32_t& target) {
   std::int32_t* const targets[] = {&target};
-  readOperation(source, "readInteger", targets, 1);
+  readOperation(source, "readInteger", serves, targets, 1);
+}
+
+void readRealRow(LineSource& source, std::string_view serves, float& first, float& second,
+                 float& third, float& fourth) {
+  float* const targets[] = {&first, &second, &third, &fourth};
+  readOperation(source, "readRealRow", serves, targets, 4);
 }
 
 void readRealRow(LineSource& source, float& first, float& second, float& third, float& fourth) {
-  float* const targets[] = {&first, &second, &third, &fourth};
-  readOperation(source, "readRealRow", targets, 4);
+  readRealRow(source, {}, first, second, third, fourth);
+}
+
+void readReal(LineSource& source, float& target) {
+  readReal(source, {}, target);
+}
+
+void readInteger(LineSource& source, std::int32_t& target) {
+  readInteger(source, {}, target);
 }
 
 // The console reads also name the prompt they answer, for the report of a failed read.
 void readReal(float& target) {
-  nameConsoleRead("readReal");
-  readReal(console().input, target);
+  readReal(console().input, consoleReadDetail(), target);
 }
 
 void readInteger(std::int32_t& target) {
-  nameConsoleRead("readInteger");
-  readInteger(console().input, target);
+  readInteger(console().input, consoleReadDetail(), target);
 }
 
 } // namespace torivect

@@ -8,6 +8,7 @@
 // failure ends the program through fatalIoStop with the problem text and the item number.
 
 #include <cstdint>
+#include <string_view>
 
 #include "textio/line_source.h"
 
@@ -24,6 +25,12 @@ void readInteger(std::int32_t& target);
 void readRealRow(LineSource& source, float& first, float& second, float& third, float& fourth);
 
 // The same operations on any source; the console versions call these with the console input.
+// `serves` says what the read is for (the prompt answered, the row read), for the location of a
+// failure; it may be empty.
+void readReal(LineSource& source, std::string_view serves, float& target);
+void readInteger(LineSource& source, std::string_view serves, std::int32_t& target);
+void readRealRow(LineSource& source, std::string_view serves, float& first, float& second,
+                 float& third, float& fourth);
 void readReal(LineSource& source, float& target);
 void readInteger(LineSource& source, std::int32_t& target);
 

@@ -71,8 +71,8 @@ inline SweepFigures sweepRoundTrip(std::uint64_t first, std::uint64_t end, std::
   text.reserve(2 * kBatch * 20);
   auto readBatch = [&] {
     LineSource source;
-    openLineSource(source, ByteChannel{-1, reinterpret_cast<const unsigned char*>(text.data()),
-                                       text.size(), 0});
+    source.open(
+        ByteChannel{-1, reinterpret_cast<const unsigned char*>(text.data()), text.size(), 0});
     std::size_t lineStart = 0;
     for (std::uint32_t want : patterns) {
       float value = std::bit_cast<float>(~want); // anything but the expected bits
@@ -86,7 +86,7 @@ inline SweepFigures sweepRoundTrip(std::uint64_t first, std::uint64_t end, std::
       }
       lineStart = lineEnd + 1;
     }
-    closeLineSource(source);
+    source.close();
     patterns.clear();
     text.clear();
   };

@@ -60,10 +60,10 @@ template <typename ByteAt> int pipeFromChild(std::size_t count, ByteAt byteAt, s
 
 float readFromPipe(int fd) {
   LineSource source;
-  openLineSource(source, ByteChannel{fd, nullptr, 0, 0});
+  source.open(ByteChannel{fd, nullptr, 0, 0});
   float value = 0.0f;
   readReal(source, value);
-  closeLineSource(source);
+  source.close();
   ::close(fd);
   int status = 0;
   ::wait(&status);

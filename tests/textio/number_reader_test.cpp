@@ -327,11 +327,11 @@ TEST(ReadRealRow, RowsFollowOneAnother) {
 TEST(ReadRealRow, SourceCountsItsLines) {
   MemorySource in("1 2\n\n  \n3 4 5\r\n6 7 8 9 \n\n1\r2\r3\r4\n");
   float r[4] = {};
-  EXPECT_EQ(sourceLocation(in.source).lineNumber, 0);
+  EXPECT_EQ(in.source.location().lineNumber, 0);
   const std::int64_t expected[] = {4, 5, 7};
   for (const std::int64_t line : expected) {
     readRealRow(in.source, r[0], r[1], r[2], r[3]);
-    EXPECT_EQ(sourceLocation(in.source).lineNumber, line);
+    EXPECT_EQ(in.source.location().lineNumber, line);
   }
 }
 
@@ -513,9 +513,7 @@ TEST(NumberReaderFailures, EarlierTargetsAreStoredAndTheFileIsNamed) {
     }
     return runUntilStop("", [&] {
       MemorySource in(input);
-      in.source.channelNumber = kDataFileChannel;
-      in.source.fileName = "rows.txt";
-      in.source.hasFileName = true;
+      in.source.name(kDataFileChannel, "rows.txt");
       for (int i = 0; i < rows; ++i) {
         readRealRow(in.source, shared[0], shared[1], shared[2], shared[3]);
       }
@@ -569,7 +567,7 @@ TEST(NumberReaderFailures, ConsoleReportNamesTheRead) {
 // location as the stop was handed it.
 LineSource* sourceAtStop = nullptr;
 void writeLocationAtStop(void*) {
-  const IoLocation where = sourceLocation(*sourceAtStop);
+  const IoLocation where = sourceAtStop->location();
   std::string line = "line " + std::to_string(where.lineNumber) + " item " +
                      std::to_string(where.itemNumber) + " found [" + std::string(where.found) +
                      "]\n";
@@ -628,7 +626,9 @@ TEST(ReadReal, StreamsThroughVeryLongLines) {
   digits.append(length / 2, '0');
   digits += "15";
   digits.append(length / 2, '0');
-  digits += "e" + std::to_string(length / 2 + 1) + "\n";
+  digits += 'e';
+  digits += std::to_string(length / 2 + 1);
+  digits += '\n';
   EXPECT_EQ(readOneReal(digits), 1.5f);
 }
 

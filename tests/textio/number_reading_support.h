@@ -30,13 +30,14 @@ inline std::string hexBits(std::uint32_t bits) {
   return text;
 }
 
-// A line source over a copy of the given bytes.
+// A line source over a copy of the given bytes, with the program's limits or smaller ones.
 struct MemorySource {
-  explicit MemorySource(std::string text) : bytes(std::move(text)) {
-    openLineSource(source, ByteChannel{-1, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                       bytes.size(), 0});
+  explicit MemorySource(std::string text, LineLimits limits = {}) : bytes(std::move(text)) {
+    source.open(
+        ByteChannel{-1, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0},
+        limits);
   }
-  ~MemorySource() { closeLineSource(source); }
+  ~MemorySource() { source.close(); }
   MemorySource(const MemorySource&) = delete;
   MemorySource& operator=(const MemorySource&) = delete;
   std::string bytes;
