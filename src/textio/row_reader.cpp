@@ -13,9 +13,9 @@ RowReader startRows(DataFile& file) {
 }
 
 RowValues readRow(RowReader& reader) {
-  reader.file->source.detail = "row " + std::to_string(reader.rowsRead + 1);
   RowValues& values = reader.last;
-  readRealRow(reader.file->source, values[0], values[1], values[2], values[3]);
+  readRealRow(reader.file->source, "row " + std::to_string(reader.rowsRead + 1), values[0],
+              values[1], values[2], values[3]);
   ++reader.rowsRead;
   return values;
 }
