@@ -7,8 +7,11 @@
 //       0 differences: exit status 0; otherwise each difference (up to 20) and status 1.
 //   torivect_differential functions [STEP [THREADS]]
 //       how often sine, cosine and arctangent of the two differ in the 64-bit result, over
-//       every STEP-th float bit pattern (default 1024); a report only.
+//       every STEP-th float bit pattern (default 1024); a report only. Where libquadmath is
+//       at hand, also how often its functions rounded to long double (the evaluation of the
+//       MinGW-w64 build) differ from MPFR's.
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
@@ -28,6 +31,10 @@
 #include "astig/emulated_extended.h"
 #include "astig/over_refraction.h"
 #include "astig/x87_extended.h"
+
+#if defined(TORIVECT_HAVE_QUADMATH)
+#include <quadmath.h>
+#endif
 
 namespace torivect::arith {
 namespace {
@@ -162,30 +169,55 @@ int compareCalculations(std::uint64_t count, unsigned threads, std::uint64_t see
 }
 
 // The 64-bit results compared as the emulation holds them: sign and kind, exponent and
-// significand of x = 0.significand * 2^exponent.
-bool sameExtended(X87Extended native, const EmulatedExtended& emulated) {
+// significand of x = 0.significand * 2^exponent. The result is the distance in units of the
+// last place: 0 for the same value, kFar when not even the sign, kind or exponent agree.
+constexpr std::uint64_t kFar = ~std::uint64_t{0};
+
+std::uint64_t distance(X87Extended native, const EmulatedExtended& emulated) {
   const long double x = native.value;
   if (std::isnan(x)) {
-    return emulated.kind == 0; // MPFR_NAN_KIND
+    return emulated.kind == 0 ? 0 : kFar; // 0 is MPFR's kind of a not-a-number
   }
   if ((emulated.kind < 0) != std::signbit(x)) {
-    return false;
+    return kFar;
   }
   if (x == 0.0L || std::isinf(x)) {
-    return x == 0.0L ? std::abs(emulated.kind) == 2 : std::abs(emulated.kind) == 1;
+    return std::abs(emulated.kind) == (x == 0.0L ? 2 : 1) ? 0 : kFar;
   }
   int exponent = 0;
   const long double fraction = std::frexp(std::fabs(x), &exponent);
   const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  return std::abs(emulated.kind) == 3 && emulated.exponent == exponent &&
-         emulated.significand == significand;
+  if (std::abs(emulated.kind) != 3 || emulated.exponent != exponent) {
+    return kFar;
+  }
+  return significand > emulated.significand ? significand - emulated.significand
+                                            : emulated.significand - significand;
+}
+
+bool sameExtended(X87Extended native, const EmulatedExtended& emulated) {
+  return distance(native, emulated) == 0;
 }
 
 struct FunctionCounts {
   std::uint64_t arguments = 0, small = 0;
   std::uint64_t sinDiffer = 0, cosDiffer = 0, atanDiffer = 0;
   std::uint64_t sinSmall = 0, cosSmall = 0, atanSmall = 0;
+  std::uint64_t quadmathDiffer = 0; // any of the three
+  std::uint64_t beyondLastBit = 0;  // any of the three by more than one unit
 };
+
+#if defined(TORIVECT_HAVE_QUADMATH)
+bool quadmathDiffers(float x) {
+  const auto q = static_cast<__float128>(x);
+  return !sameExtended({static_cast<long double>(sinq(q))}, EmulatedExtended::sin(x)) ||
+         !sameExtended({static_cast<long double>(cosq(q))}, EmulatedExtended::cos(x)) ||
+         !sameExtended({static_cast<long double>(atanq(q))}, EmulatedExtended::atan(x));
+}
+#else
+bool quadmathDiffers(float) {
+  return false;
+}
+#endif
 
 int compareFunctions(std::uint64_t step, unsigned threads) {
   std::vector<FunctionCounts> counts(threads);
@@ -202,19 +234,25 @@ int compareFunctions(std::uint64_t step, unsigned threads) {
         }
         const bool small = std::fabs(x) <= 8.0f;
         ++c.arguments;
-        c.small += small ? 1 : 0;
+        c.small += small ? 1u : 0u;
         if (!sameExtended(X87Extended::sin(x), EmulatedExtended::sin(x))) {
           ++c.sinDiffer;
-          c.sinSmall += small ? 1 : 0;
+          c.sinSmall += small ? 1u : 0u;
         }
         if (!sameExtended(X87Extended::cos(x), EmulatedExtended::cos(x))) {
           ++c.cosDiffer;
-          c.cosSmall += small ? 1 : 0;
+          c.cosSmall += small ? 1u : 0u;
         }
         if (!sameExtended(X87Extended::atan(x), EmulatedExtended::atan(x))) {
           ++c.atanDiffer;
-          c.atanSmall += small ? 1 : 0;
+          c.atanSmall += small ? 1u : 0u;
         }
+        c.quadmathDiffer += quadmathDiffers(x) ? 1u : 0u;
+        const std::uint64_t most =
+            std::max({distance(X87Extended::sin(x), EmulatedExtended::sin(x)),
+                      distance(X87Extended::cos(x), EmulatedExtended::cos(x)),
+                      distance(X87Extended::atan(x), EmulatedExtended::atan(x))});
+        c.beyondLastBit += most > 1 ? 1u : 0u;
       }
     });
   }
@@ -231,6 +269,8 @@ int compareFunctions(std::uint64_t step, unsigned threads) {
     all.sinSmall += c.sinSmall;
     all.cosSmall += c.cosSmall;
     all.atanSmall += c.atanSmall;
+    all.quadmathDiffer += c.quadmathDiffer;
+    all.beyondLastBit += c.beyondLastBit;
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -251,6 +291,12 @@ int compareFunctions(std::uint64_t step, unsigned threads) {
                 static_cast<unsigned long long>(row.differ), rate(row.differ, all.arguments),
                 static_cast<unsigned long long>(row.small), rate(row.small, all.small));
   }
+  std::printf("arguments where one of them differs by more than the last bit: %llu\n",
+              static_cast<unsigned long long>(all.beyondLastBit));
+#if defined(TORIVECT_HAVE_QUADMATH)
+  std::printf("libquadmath's sin, cos or atan rounded to long double differ from MPFR's in %llu\n",
+              static_cast<unsigned long long>(all.quadmathDiffer));
+#endif
   return 0;
 }
 
