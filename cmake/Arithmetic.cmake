@@ -4,7 +4,8 @@
 #                 whose runtime's sinl and cosl are not good enough);
 #   emulated      GNU MPFR at precision 64, wherever long double is not the x87 format;
 #   auto          x87-quadmath on Windows, x87 elsewhere, emulated without an x87 long double.
-# Sets TORIVECT_EXTENDED to the choice, and the target torivect_mpfr when MPFR is found.
+# Sets TORIVECT_EXTENDED to the choice, TORIVECT_HAVE_QUADMATH, and the target torivect_mpfr
+# when MPFR is found.
 set(TORIVECT_ARITHMETIC "auto" CACHE STRING "Evaluation type: auto, x87, x87-quadmath, emulated")
 set_property(CACHE TORIVECT_ARITHMETIC PROPERTY STRINGS auto x87 x87-quadmath emulated)
 
@@ -30,6 +31,20 @@ else()
 endif()
 if(TORIVECT_EXTENDED MATCHES "^x87" AND NOT TORIVECT_LONG_DOUBLE_IS_X87)
   message(FATAL_ERROR "TORIVECT_ARITHMETIC=${TORIVECT_EXTENDED} needs long double in the x87 format")
+endif()
+
+# libquadmath: needed by x87-quadmath; where it is at hand, the differential test also checks
+# that build's functions.
+if(TORIVECT_LONG_DOUBLE_IS_X87)
+  set(CMAKE_REQUIRED_LIBRARIES quadmath)
+  check_cxx_source_compiles([[
+#include <quadmath.h>
+int main() { return sinq(static_cast<__float128>(0.5)) > 0 ? 0 : 1; }
+]] TORIVECT_HAVE_QUADMATH)
+  unset(CMAKE_REQUIRED_LIBRARIES)
+endif()
+if(TORIVECT_EXTENDED STREQUAL "x87-quadmath" AND NOT TORIVECT_HAVE_QUADMATH)
+  message(FATAL_ERROR "TORIVECT_ARITHMETIC=x87-quadmath needs GCC's libquadmath")
 endif()
 
 find_path(TORIVECT_MPFR_INCLUDE_DIR mpfr.h)

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #if defined(TORIVECT_EXTENDED_X87_QUADMATH)
-#include <quadmath.h>
+#include "astig/quadmath_functions.h"
 #endif
 
 namespace torivect {
@@ -11,16 +11,15 @@ namespace torivect {
 #if defined(TORIVECT_EXTENDED_X87_QUADMATH)
 
 // Some C runtimes compute sinl and cosl with the x87 fsin and fcos instructions, which are
-// far off near multiples of pi. The binary128 functions of libquadmath, rounded to the
-// 64-bit significand, give the correctly rounded value instead.
+// far off near multiples of pi: the correctly rounded values instead.
 X87Extended X87Extended::sin(float argument) {
-  return {static_cast<long double>(sinq(static_cast<__float128>(argument)))};
+  return {correctlyRoundedSin(argument)};
 }
 X87Extended X87Extended::cos(float argument) {
-  return {static_cast<long double>(cosq(static_cast<__float128>(argument)))};
+  return {correctlyRoundedCos(argument)};
 }
 X87Extended X87Extended::atan(float argument) {
-  return {static_cast<long double>(atanq(static_cast<__float128>(argument)))};
+  return {correctlyRoundedAtan(argument)};
 }
 
 #else

@@ -34,6 +34,8 @@
 
 #if defined(TORIVECT_HAVE_QUADMATH)
 #include <quadmath.h>
+
+#include "astig/quadmath_functions.h"
 #endif
 
 namespace torivect::arith {
@@ -202,18 +204,27 @@ struct FunctionCounts {
   std::uint64_t arguments = 0, small = 0;
   std::uint64_t sinDiffer = 0, cosDiffer = 0, atanDiffer = 0;
   std::uint64_t sinSmall = 0, cosSmall = 0, atanSmall = 0;
-  std::uint64_t quadmathDiffer = 0; // any of the three
-  std::uint64_t beyondLastBit = 0;  // any of the three by more than one unit
+  std::uint64_t rawQuadmathDiffer = 0; // any of the three, binary128 rounded once more
+  std::uint64_t quadmathDiffer = 0;    // any of the three, the MinGW-w64 build's functions
+  std::uint64_t beyondLastBit = 0;     // any of the three by more than one unit
 };
 
 #if defined(TORIVECT_HAVE_QUADMATH)
-bool quadmathDiffers(float x) {
+bool rawQuadmathDiffers(float x) {
   const auto q = static_cast<__float128>(x);
   return !sameExtended({static_cast<long double>(sinq(q))}, EmulatedExtended::sin(x)) ||
          !sameExtended({static_cast<long double>(cosq(q))}, EmulatedExtended::cos(x)) ||
          !sameExtended({static_cast<long double>(atanq(q))}, EmulatedExtended::atan(x));
 }
+bool quadmathDiffers(float x) {
+  return !sameExtended({correctlyRoundedSin(x)}, EmulatedExtended::sin(x)) ||
+         !sameExtended({correctlyRoundedCos(x)}, EmulatedExtended::cos(x)) ||
+         !sameExtended({correctlyRoundedAtan(x)}, EmulatedExtended::atan(x));
+}
 #else
+bool rawQuadmathDiffers(float) {
+  return false;
+}
 bool quadmathDiffers(float) {
   return false;
 }
@@ -247,6 +258,7 @@ int compareFunctions(std::uint64_t step, unsigned threads) {
           ++c.atanDiffer;
           c.atanSmall += small ? 1u : 0u;
         }
+        c.rawQuadmathDiffer += rawQuadmathDiffers(x) ? 1u : 0u;
         c.quadmathDiffer += quadmathDiffers(x) ? 1u : 0u;
         const std::uint64_t most =
             std::max({distance(X87Extended::sin(x), EmulatedExtended::sin(x)),
@@ -269,6 +281,7 @@ int compareFunctions(std::uint64_t step, unsigned threads) {
     all.sinSmall += c.sinSmall;
     all.cosSmall += c.cosSmall;
     all.atanSmall += c.atanSmall;
+    all.rawQuadmathDiffer += c.rawQuadmathDiffer;
     all.quadmathDiffer += c.quadmathDiffer;
     all.beyondLastBit += c.beyondLastBit;
   }
@@ -294,8 +307,28 @@ int compareFunctions(std::uint64_t step, unsigned threads) {
   std::printf("arguments where one of them differs by more than the last bit: %llu\n",
               static_cast<unsigned long long>(all.beyondLastBit));
 #if defined(TORIVECT_HAVE_QUADMATH)
-  std::printf("libquadmath's sin, cos or atan rounded to long double differ from MPFR's in %llu\n",
+  std::printf("libquadmath's binary128 sin, cos or atan rounded to long double differ from "
+              "MPFR's in %llu, the MinGW-w64 build's functions in %llu\n",
+              static_cast<unsigned long long>(all.rawQuadmathDiffer),
               static_cast<unsigned long long>(all.quadmathDiffer));
+  // Small arguments with few significant bits, where the leading terms of the series are
+  // exact and short and a binary128 result can fall exactly halfway between two 64-bit
+  // values.
+  std::uint64_t sparse = 0, rawDiffer = 0, differ = 0;
+  for (std::uint32_t exponentField = 60; exponentField < 127; ++exponentField) {
+    for (std::uint32_t top = 0; top < 4096; ++top) {
+      const float x = std::bit_cast<float>((exponentField << 23) | (top << 11));
+      for (const float signed_x : {x, -x}) {
+        ++sparse;
+        rawDiffer += rawQuadmathDiffers(signed_x) ? 1u : 0u;
+        differ += quadmathDiffers(signed_x) ? 1u : 0u;
+      }
+    }
+  }
+  std::printf("%llu small arguments of 13 significant bits or less: binary128 rounded once more "
+              "differs in %llu, the MinGW-w64 build's functions in %llu\n",
+              static_cast<unsigned long long>(sparse), static_cast<unsigned long long>(rawDiffer),
+              static_cast<unsigned long long>(differ));
 #endif
   return 0;
 }
