@@ -17,6 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Every executable carries its runtime (libgcc, libstdc++, winpthread) inside, so that Wine
 # finds no DLL missing whatever its search path.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# GCC 12 for this target warns of an overlapping memcpy inside std::string concatenation that
+# cannot happen (GCC bug 105329); the native compiler does not.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
 set(TORIVECT_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources built for the target")
 

@@ -9,7 +9,6 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "support/astigmatism_change_cases.h"
@@ -78,10 +77,7 @@ protected:
     writeFile(path(name), bytes);
   }
   std::string get(const std::string& name) const { return readFile(path(name)); }
-  bool exists(const std::string& name) const {
-    struct stat st {};
-    return ::lstat(path(name).c_str(), &st) == 0;
-  }
+  bool exists(const std::string& name) const { return pathExists(path(name)); }
   std::vector<std::string> entries() const { return directoryEntries(dir_); }
   // The answers after the continue question: input name, count, output name, ...
   ProgramResult batch(const std::string& answers) const {
@@ -161,7 +157,7 @@ TEST_F(DataFileBatchRun, RowLayout) {
     expectNormalEnd(r);
     EXPECT_EQ(get("out"), row.output);
     EXPECT_EQ(get("in"), row.input);
-    ::unlink(path("out").c_str());
+    std::filesystem::remove(path("out"));
   }
 }
 
@@ -230,18 +226,27 @@ TEST_F(DataFileBatchRun, RowCountIsAskedAgainUntilInRange) {
 TEST_F(DataFileBatchRun, OutputNameMayNotDenoteTheInputFile) {
   const std::string rows = "1 90 2 90\n";
   put("data", rows);
-  ASSERT_EQ(::symlink("data", path("link").c_str()), 0);
-  ASSERT_EQ(::link(path("data").c_str(), path("hard").c_str()), 0);
-  ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
+#ifndef _WIN32
+  std::filesystem::create_symlink("data", path("link")); // Wine makes no symbolic links
+#endif
+  std::filesystem::create_hard_link(path("data"), path("hard"));
+  makeDirectory(path("sub"));
   struct Row {
     std::string answer;
     bool refused;
     std::string written; // the file that receives the record when accepted
   };
   const Row cases[] = {
-      {"data", true, ""},      {"data   ", true, ""},     {"./data", true, ""},
-      {"link", true, ""},      {"hard", true, ""},        {"sub/../data", true, ""},
-      {"Data", false, "Data"}, {" data", false, " data"},
+      {"data", true, ""}, {"data   ", true, ""},     {"./data", true, ""},
+#ifndef _WIN32
+      {"link", true, ""},
+#endif
+      {"hard", true, ""}, {"sub/../data", true, ""},
+#ifdef _WIN32
+      {"Data", true, ""}, // Windows file names ignore letter case
+#else
+      {"Data", false, "Data"}, {" data", false, " data"}, // Wine drops a leading blank
+#endif
   };
   for (const Row& row : cases) {
     SCOPED_TRACE(::testing::PrintToString(row.answer));
@@ -255,7 +260,7 @@ TEST_F(DataFileBatchRun, OutputNameMayNotDenoteTheInputFile) {
     EXPECT_EQ(get("data"), rows) << "the input rows are never overwritten";
     const std::string written = row.refused ? "out" : row.written;
     EXPECT_EQ(get(written), record("-1.00", 180));
-    ::unlink(path(written).c_str());
+    std::filesystem::remove(path(written));
   }
 }
 
@@ -289,14 +294,14 @@ TEST_F(DataFileBatchRun, LongerOutputFileIsCutToTheNewRecords) {
 // The mode decides: even root, who could write it, reads a file without write bits as such.
 TEST_F(DataFileBatchRun, ReadOnlyInputIsReadNormally) {
   put("in", "1 90 2 90\n");
-  ASSERT_EQ(::chmod(path("in").c_str(), 0444), 0);
+  makeReadOnly(path("in"));
   ProgramResult r = batch("in\n1\nout\n");
   expectNormalEnd(r);
   EXPECT_EQ(get("out"), record("-1.00", 180));
   EXPECT_EQ(get("in"), "1 90 2 90\n");
   struct stat st {};
   ASSERT_EQ(::stat(path("in").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  EXPECT_EQ(st.st_mode & 0222, 0u) << "still read-only";
 }
 
 TEST_F(DataFileBatchRun, EveryFailureStopsWithTheReport) {
@@ -343,21 +348,21 @@ TEST_F(DataFileBatchRun, EveryFailureStopsWithTheReport) {
       {"an output name that is a directory",
        [&] {
          put("in", twoRows);
-         ::mkdir(path("sub").c_str(), 0755);
+         makeDirectory(path("sub"));
        },
-       "in\n1\nsub\n", "openDataFile on channel 13, file \"sub\"", "Is a directory",
+       "in\n1\nsub\n", "openDataFile on channel 13, file \"sub\"", kDirectoryOpenProblem,
        [&] { EXPECT_TRUE(std::filesystem::is_empty(path("sub"))); }},
       {"an output name that is a directory without write bits",
        [&] {
          put("in", twoRows);
-         ::mkdir(path("sub").c_str(), 0555);
+         makeDirectory(path("sub"), false);
        },
-       "in\n1\nsub\n", "openDataFile on channel 13, file \"sub\"", "Is a directory",
+       "in\n1\nsub\n", "openDataFile on channel 13, file \"sub\"", kDirectoryOpenProblem,
        [&] { EXPECT_TRUE(std::filesystem::is_empty(path("sub"))); }},
       {"an output that cannot be written",
        [&] {
          put("in", twoRows);
-         ASSERT_EQ(::symlink("/dev/full", path("full").c_str()), 0);
+         std::filesystem::create_symlink("/dev/full", path("full"));
        },
        "in\n2\nfull\n", "writeDataRecord (record 1) on channel 13, file \"full\"",
        "No space left on device", [] {}},
@@ -365,7 +370,7 @@ TEST_F(DataFileBatchRun, EveryFailureStopsWithTheReport) {
        [&] {
          put("in", twoRows);
          put("old", "old content\r\n");
-         ::chmod(path("old").c_str(), 0444);
+         makeReadOnly(path("old"));
        },
        "in\n2\nold\n", "writeDataRecord (record 1) on channel 13, file \"old\"",
        "Cannot write to file opened for READ",
@@ -374,7 +379,12 @@ TEST_F(DataFileBatchRun, EveryFailureStopsWithTheReport) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     removeTree(dir_);
-    ASSERT_EQ(::mkdir(dir_.c_str(), 0700), 0);
+    makeDirectory(dir_);
+#ifdef _WIN32
+    if (std::string(row.what) == "an output that cannot be written") {
+      continue; // no device that refuses every write (/dev/full) under Wine
+    }
+#endif
     row.prepare();
     ProgramResult r = batch(row.answers);
     EXPECT_EQ(r.out, promptsOfARun()) << "no exit screen";

@@ -119,14 +119,14 @@ TEST_F(Fault, InputNamesThatCannotBeOpened) {
   };
   const Row rows[] = {
       {"a directory part that does not exist", "nodir/in", "No such file or directory"},
-      {"a directory", "sub", "Is a directory"},
-      {"a path through a file", "plain/in", "Not a directory"},
+      {"a directory", "sub", kDirectoryOpenProblem},
+      {"a path through a file", "plain/in", kPathThroughFileProblem},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     removeTree(dir_);
-    ASSERT_EQ(::mkdir(dir_.c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir(path("sub").c_str(), 0755), 0);
+    makeDirectory(dir_);
+    makeDirectory(path("sub"));
     writeFile(path("plain"), "1 90 2 90\n");
     ProgramResult r = run(kToTheBatch + row.inputName + "\n1\nout\n");
     expectReport(r, "At openDataFile on channel 13, file \"" + row.inputName + "\"", row.problem);
@@ -141,6 +141,9 @@ TEST_F(Fault, InputNamesThatCannotBeOpened) {
 // the limit's signal into a failed write): the whole records handed over before the refusal
 // stay in the file, byte for byte, and a record the system took only in part is cut off again.
 TEST_F(Fault, OutputRefusedPartWayKeepsWhatWasHandedOver) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no file-size limit to set on a process under Windows";
+#endif
   struct Row {
     const char* what;
     int rows;

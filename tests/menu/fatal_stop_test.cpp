@@ -56,6 +56,9 @@ TEST(FatalStop, LocationNamesTheReadAndThePrompt) {
 }
 
 TEST(FatalStop, DirectoryAsInput) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows cannot hand a directory to a process as its standard input";
+#endif
   ProgramRun run;
   run.inputPath = "/";
   ProgramResult r = runTorivect(run);
@@ -64,6 +67,9 @@ TEST(FatalStop, DirectoryAsInput) {
 }
 
 TEST(FatalStop, FullDiskOnOutput) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no device that refuses every write (/dev/full) under Wine";
+#endif
   ProgramRun run;
   run.input = "4\n";
   run.outputPath = "/dev/full";
@@ -77,6 +83,14 @@ TEST(FatalStop, ClosedPipeOnOutput) {
   run.closeOutputPipe = true;
   ProgramResult r = runTorivect(run);
   EXPECT_EQ(r.signal, 0) << "ended by a signal instead of the report";
+#ifdef _WIN32
+  // Wine fails the write with an error that its C runtime describes as "Invalid argument";
+  // Windows itself gives "Broken pipe".
+  if (r.err.find("Invalid argument") != std::string::npos) {
+    expectReport(r, "channel 6", "Invalid argument");
+    return;
+  }
+#endif
   expectReport(r, "channel 6", "Broken pipe");
 }
 

@@ -14,12 +14,16 @@
 #include <string_view>
 
 #ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 extern char** environ;
@@ -386,6 +390,32 @@ std::string readFile(const std::string& path) {
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+void makeDirectory(const std::string& path, bool writable) {
+#ifdef _WIN32
+  (void)writable; // a directory's read-only attribute does not stop files being made in it
+  if (::_mkdir(path.c_str()) != 0) {
+#else
+  if (::mkdir(path.c_str(), writable ? 0755 : 0555) != 0) {
+#endif
+    throw std::runtime_error("cannot make the directory " + path);
+  }
+}
+
+void makeReadOnly(const std::string& path) {
+#ifdef _WIN32
+  if (::_chmod(path.c_str(), _S_IREAD) != 0) {
+#else
+  if (::chmod(path.c_str(), 0444) != 0) {
+#endif
+    throw std::runtime_error("cannot make " + path + " read-only");
+  }
+}
+
+bool pathExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 } // namespace torivect::testing

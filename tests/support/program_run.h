@@ -57,4 +57,20 @@ std::string readFile(const std::string& path);
 std::vector<std::string> directoryEntries(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
+// File system steps of the tests that differ between POSIX and Windows.
+void makeDirectory(const std::string& path, bool writable = true); // mode 0755 or 0555
+void makeReadOnly(const std::string& path); // mode 0444; the read-only attribute on Windows
+bool pathExists(const std::string& path);   // a symbolic link itself counts
+
+// The C runtime's descriptions where Windows names a failure differently: opening a
+// directory as a data file is refused for lack of access, and a path through a file is a
+// path that is not found.
+#ifdef _WIN32
+inline constexpr const char* kDirectoryOpenProblem = "Permission denied";
+inline constexpr const char* kPathThroughFileProblem = "No such file or directory";
+#else
+inline constexpr const char* kDirectoryOpenProblem = "Is a directory";
+inline constexpr const char* kPathThroughFileProblem = "Not a directory";
+#endif
+
 } // namespace torivect::testing

@@ -41,8 +41,7 @@ NameField field(std::string_view name) {
 }
 
 bool exists(const std::string& name) {
-  struct stat st {};
-  return ::lstat(name.c_str(), &st) == 0;
+  return testing::pathExists(name);
 }
 
 long long sizeOf(const std::string& name) {
@@ -102,7 +101,9 @@ TEST_F(DataFileTest, NameIsTheFieldWithoutTrailingBlanks) {
   const Row rows[] = {
       {"data.txt", "data.txt"}, {" data.txt", " data.txt"}, // a leading blank belongs to the name
       {"a b", "a b"},           {"Data.TXT", "Data.TXT"},
-      {"tab\t", "tab\t"}, // only blanks are removed
+#ifndef _WIN32
+      {"tab\t", "tab\t"}, // only blanks are removed (Windows names hold no tab)
+#endif
       {thirty, thirty},
   };
   for (const Row& row : rows) {
@@ -117,7 +118,10 @@ TEST_F(DataFileTest, NameIsTheFieldWithoutTrailingBlanks) {
 }
 
 TEST_F(DataFileTest, MissingFileIsCreatedEmptyWithTheUmask) {
-  mode_t old = ::umask(027);
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files have no permission bits for the umask to take away";
+#endif
+  mode_t old = static_cast<mode_t>(::umask(027));
   DataFile file = openDataFile(field("new"), DataFileUse::Input);
   ::umask(old);
   EXPECT_EQ(file.access, DataFileAccess::ReadWrite);
@@ -188,6 +192,9 @@ TEST_F(DataFileTest, OldFileOfAnyLengthEndsUpHoldingExactlyTheNewRecords) {
 }
 
 TEST_F(DataFileTest, DevicesAndPipesAreWrittenWithoutCutting) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no /dev/null and no named pipes in the file system under Wine";
+#else
   DataFile null = openDataFile(field("/dev/null"), DataFileUse::Output);
   EXPECT_EQ(null.access, DataFileAccess::ReadWrite);
   writeDataRecord(null, kRecord);
@@ -206,6 +213,7 @@ TEST_F(DataFileTest, DevicesAndPipesAreWrittenWithoutCutting) {
   ::close(reader);
   EXPECT_EQ(std::string(got, n > 0 ? static_cast<std::size_t>(n) : 0),
             kRecordLine + " -4.00    45\r\n");
+#endif
 }
 
 // Devices keep reading and writing as output; as input anything but a regular file is read
@@ -262,19 +270,28 @@ TEST_F(DataFileTest, RunningProgramIsOpenedForReadingOnly) {
 TEST_F(DataFileTest, SameExistingFileUnderTwoNames) {
   writeFile("data", "1 2 3 4\n");
   writeFile("other", "1 2 3 4\n");
-  ASSERT_EQ(::symlink("data", "link"), 0);
-  ASSERT_EQ(::link("data", "hard"), 0);
-  ASSERT_EQ(::mkdir("sub", 0755), 0);
+#ifndef _WIN32
+  std::filesystem::create_symlink("data", "link"); // Wine makes no symbolic links
+#endif
+  std::filesystem::create_hard_link("data", "hard");
+  testing::makeDirectory("sub");
   struct Row {
     std::string first;
     std::string second;
     bool same;
   };
   const Row rows[] = {
-      {"data", "data", true},     {"data", "./data", true},        {"data", "link", true},
+      {"data", "data", true},     {"data", "./data", true},
+#ifndef _WIN32
+      {"data", "link", true},
+#endif
       {"hard", "data", true},     {"data", "sub/../data", true},   {"data", "other", false},
       {"data", "missing", false}, {"missing", "./missing", false}, {"data", " data", false},
+#ifdef _WIN32
+      {"data", "Data", true}, // Windows file names ignore letter case
+#else
       {"data", "Data", false},
+#endif
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.first + " / " + row.second);
@@ -286,6 +303,13 @@ TEST_F(DataFileTest, SameExistingFileUnderTwoNames) {
 // A stop while the output file is open hands the buffered records over and closes the file;
 // the report has no second error from that.
 TEST_F(DataFileTest, FatalStopWritesOutTheOpenFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a death test on Windows runs the test again in a new process, in a "
+                  "temporary directory of its own, so the file it writes is not this one";
+#endif
+  if (testing::underEmulator()) {
+    GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
+  }
   writeFile("out", std::string(100, 'o'));
   EXPECT_EXIT(
       {
@@ -304,6 +328,9 @@ TEST_F(DataFileTest, FatalStopWritesOutTheOpenFile) {
 }
 
 TEST_F(DataFileTest, RecordToReadOnlyFileStopsAndKeepsTheOldContent) {
+  if (testing::underEmulator()) {
+    GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
+  }
   writeFile("out", "old content\n");
   ASSERT_EQ(::chmod("out", 0444), 0);
   EXPECT_EXIT(
@@ -338,7 +365,13 @@ TEST_F(DataFileTest, FirstRecordCutShortLeavesAnEmptyFile) {
 }
 
 TEST_F(DataFileTest, WriteRefusedBySystemStopsWithItsDescription) {
-  ASSERT_EQ(::symlink("/dev/full", "full"), 0);
+#ifdef _WIN32
+  GTEST_SKIP() << "no device that refuses every write (/dev/full) under Wine";
+#endif
+  if (testing::underEmulator()) {
+    GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
+  }
+  std::filesystem::create_symlink("/dev/full", "full");
   EXPECT_EXIT(
       {
         DataFile file = openDataFile(field("full"), DataFileUse::Output);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "support/program_run.h"
 #include "textio/console.h"
 #include "textio/line_input.h"
 
@@ -73,6 +74,9 @@ TEST(ReadName, ThirtyCharacterField) {
 
 // End of input at a read: the report on the console's error channel, exit status 2.
 TEST(ReadChoiceDeathTest, EndOfInputAfterALastLineWithoutLf) {
+  if (testing::underEmulator()) {
+    GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
+  }
   EXPECT_EXIT(
       {
         MemoryConsole c("2");

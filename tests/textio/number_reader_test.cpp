@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#ifndef _WIN32
 #include <sys/mman.h>
+#endif
 #include <vector>
 
 #include "number_reading_support.h"
@@ -397,6 +399,7 @@ void expectFailures(Operation operation, const std::vector<FailureRow>& rows) {
 }
 
 TEST(NumberReaderFailures, RealValues) {
+  TORIVECT_SKIP_WITHOUT_FORK();
   expectFailures(
       Operation::Real,
       {
@@ -445,6 +448,7 @@ TEST(NumberReaderFailures, RealValues) {
 }
 
 TEST(NumberReaderFailures, IntegerValues) {
+  TORIVECT_SKIP_WITHOUT_FORK();
   expectFailures(Operation::Integer,
                  {
                      {"12.5\n", "Bad integer for item 1 in list input"},
@@ -470,6 +474,7 @@ TEST(NumberReaderFailures, IntegerValues) {
 }
 
 TEST(NumberReaderFailures, RowsNameTheItem) {
+  TORIVECT_SKIP_WITHOUT_FORK();
   expectFailures(Operation::Row,
                  {
                      {"1 2 x 4\n", "Bad real number in item 3 of list input"},
@@ -487,6 +492,7 @@ TEST(NumberReaderFailures, RowsNameTheItem) {
 }
 
 TEST(NumberReaderFailures, ConsoleReads) {
+  TORIVECT_SKIP_WITHOUT_FORK();
   expectFailures(Operation::ConsoleReal,
                  {
                      {"", "End of file"},
@@ -504,6 +510,8 @@ TEST(NumberReaderFailures, ConsoleReads) {
 // The targets before the failing item are written, the failing one is not; the report names
 // the operation and the data file.
 TEST(NumberReaderFailures, EarlierTargetsAreStoredAndTheFileIsNamed) {
+  TORIVECT_SKIP_WITHOUT_FORK();
+#ifndef _WIN32
   void* page = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(page, MAP_FAILED);
   auto* shared = static_cast<float*>(page);
@@ -546,9 +554,11 @@ TEST(NumberReaderFailures, EarlierTargetsAreStoredAndTheFileIsNamed) {
   EXPECT_EQ(shared[3], 4.0f);
 
   ::munmap(page, 4096);
+#endif
 }
 
 TEST(NumberReaderFailures, ConsoleReportNamesTheRead) {
+  TORIVECT_SKIP_WITHOUT_FORK();
   const auto report = runUntilStop("", [] {
     float value = 0;
     readReal(value);
@@ -575,6 +585,7 @@ void writeLocationAtStop(void*) {
 }
 
 TEST(NumberReaderFailures, LocationGivesLineItemAndTextFound) {
+  TORIVECT_SKIP_WITHOUT_FORK();
   struct Row {
     Operation operation;
     std::string input;

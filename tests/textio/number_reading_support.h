@@ -11,12 +11,21 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
+#include "support/program_run.h"
 #include "textio/console.h"
 #include "textio/line_source.h"
+
+// Tests built on runUntilStop fork the test process: Windows has no fork, and a forked qemu
+// guest never returns. They skip there; the program's transcript tests check the same reports.
+#define TORIVECT_SKIP_WITHOUT_FORK()                                                               \
+  if (!::torivect::testing::canForkTestProcess())                                                  \
+  GTEST_SKIP() << "forks the test process"
 
 namespace torivect::testing {
 
@@ -69,6 +78,12 @@ struct StopReport {
 // Memory the body should leave for the parent must be mapped shared before the call.
 template <typename Body> StopReport runUntilStop(const std::string& consoleInput, Body body) {
   StopReport report;
+#ifdef _WIN32
+  (void)consoleInput;
+  (void)body;
+  ADD_FAILURE() << "no fork here";
+  return report;
+#else
   int fds[2];
   if (::pipe(fds) != 0) {
     ADD_FAILURE() << "pipe failed";
@@ -117,6 +132,7 @@ template <typename Body> StopReport runUntilStop(const std::string& consoleInput
     start = lf + 1;
   }
   return report;
+#endif
 }
 
 // The stop ended the process with status 2 and a three-line report whose error line carries
