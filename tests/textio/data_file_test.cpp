@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -226,8 +228,10 @@ TEST_F(DataFileTest, AccessFollowsTheUse) {
     DataFileAccess access;
   };
   const Row rows[] = {
+#ifndef _WIN32 // no /dev/null under Wine
       {"/dev/null", DataFileUse::Input, DataFileAccess::ReadOnly},
       {"/dev/null", DataFileUse::Output, DataFileAccess::ReadWrite},
+#endif
       {"plain", DataFileUse::Input, DataFileAccess::ReadWrite},
       {"plain", DataFileUse::Output, DataFileAccess::ReadWrite},
   };
@@ -242,6 +246,12 @@ TEST_F(DataFileTest, AccessFollowsTheUse) {
 // A running program refuses writing (ETXTBSY): it is opened for reading only, and a record
 // to it stops before anything is written.
 TEST_F(DataFileTest, RunningProgramIsOpenedForReadingOnly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no busy-program refusal (ETXTBSY)";
+#else
+  if (testing::underEmulator()) {
+    GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
+  }
   char self[4096];
   ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(n, 0);
@@ -265,6 +275,7 @@ TEST_F(DataFileTest, RunningProgramIsOpenedForReadingOnly) {
   EXPECT_EQ(after.st_size, before.st_size);
   EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
   EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+#endif
 }
 
 TEST_F(DataFileTest, SameExistingFileUnderTwoNames) {
@@ -347,6 +358,12 @@ TEST_F(DataFileTest, RecordToReadOnlyFileStopsAndKeepsTheOldContent) {
 // The first record itself is cut short by a file-size limit: the file is cut to nothing, not
 // left with part of a record over the start of its old content.
 TEST_F(DataFileTest, FirstRecordCutShortLeavesAnEmptyFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no file-size limit to set on a process under Windows";
+#else
+  if (testing::underEmulator()) {
+    GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
+  }
   writeFile("out", std::string(1000, 'o'));
   EXPECT_EXIT(
       {
@@ -362,6 +379,7 @@ TEST_F(DataFileTest, FirstRecordCutShortLeavesAnEmptyFile) {
       "^At writeDataRecord \\(record 1\\) on channel 13, file \"out\"\nNo call trace is "
       "available\nTORIVECT run-time error: File too large\n$");
   EXPECT_EQ(readFile("out"), "");
+#endif
 }
 
 TEST_F(DataFileTest, WriteRefusedBySystemStopsWithItsDescription) {

@@ -130,6 +130,13 @@ TEST_F(StopHandlerTest, InstallingReturnsTheHandlerBefore) {
 // A handler of its own writes one line and returns: the process still ends with status 2,
 // without the standard report, and the open output file has its buffered records.
 TEST(StopHandler, ReturningHandlerEndsTheProcessWithTheStopsStatus) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a death test on Windows runs the test again in a new process, in a "
+                  "temporary directory of its own, so the file it writes is not this one";
+#else
+  if (testing::underEmulator()) {
+    GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
+  }
   const std::string dir = testing::makeTempDirectory();
   const std::string out = dir + "/out";
   EXPECT_EXIT(
@@ -157,6 +164,7 @@ TEST(StopHandler, ReturningHandlerEndsTheProcessWithTheStopsStatus) {
       ::testing::ExitedWithCode(2), "^own message: Broken pipe\n$");
   EXPECT_EQ(testing::readFile(out), " -1.00   180\r\n -4.00    45\r\n");
   testing::removeTree(dir);
+#endif
 }
 
 } // namespace

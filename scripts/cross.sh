@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds a cross build and runs its tests under its emulator, then compares its seeded
+# arithmetic dump byte for byte with the native x86-64 build's.
+#   scripts/cross.sh aarch64   # Debian's aarch64 cross compiler, tests under qemu-aarch64
+#   scripts/cross.sh mingw     # MinGW-w64, tests under Wine
+# Installs the packages it needs when they are missing (as root).
+set -euo pipefail
+exec </dev/null
+cd "$(dirname "$0")/.."
+target=${1:?usage: scripts/cross.sh aarch64|mingw}
+
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] ||
+      missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    case " ${missing[*]}" in *:arm64*) dpkg --add-architecture arm64 ;; esac
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+  fi
+}
+
+case "$target" in
+aarch64)
+  install_missing g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64
+  run=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+  dump_program=build/aarch64/torivect_dump
+  ;;
+mingw)
+  install_missing g++-mingw-w64-x86-64 wine wine64 googletest
+  export WINEDEBUG=-all
+  export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine-prefix}
+  mkdir -p "$WINEPREFIX"
+  # A persistent server and a booted prefix before anything runs under Wine, started apart
+  # from every pipe of ours: otherwise Wine's helper processes keep ctest's output pipe open
+  # and every test takes about 2.6 s instead of 0.2 s.
+  setsid wineserver -p </dev/null >/dev/null 2>&1 || true
+  setsid wineboot -i </dev/null >/dev/null 2>&1
+  trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+  run=(/usr/lib/wine/wine64)
+  dump_program=build/mingw/torivect_dump.exe
+  ;;
+*)
+  echo "unknown target: $target" >&2
+  exit 2
+  ;;
+esac
+
+cmake --workflow --preset "test-$target"
+
+# The seeded dump of this build against the native one, byte for byte.
+mkdir -p build/dumps
+if [ ! -f build/dumps/x86_64.txt ]; then
+  cmake --preset test >/dev/null
+  cmake --build --preset test --target torivect_dump
+  build/test/torivect_dump build/dumps/x86_64.txt
+fi
+"${run[@]}" "$dump_program" "build/dumps/$target.txt"
+cmp build/dumps/x86_64.txt "build/dumps/$target.txt"
+echo "dump of $target: $(wc -c <"build/dumps/$target.txt") bytes, the same as x86-64's"
