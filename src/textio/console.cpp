@@ -11,14 +11,15 @@ Console& console() {
   return instance;
 }
 
-void attachConsole(ByteChannel input, OutputChannel output, OutputChannel error) {
+void attachConsole(ByteChannel input, OutputChannel output, OutputChannel error,
+                   LineLimits inputLimits) {
   Console& c = console();
   c.output = output;
   c.error = error;
   c.lastPrompt.clear();
   c.input.name(kConsoleInputChannel, std::nullopt);
   c.input.beginRead("read", {});
-  c.input.open(input);
+  c.input.open(input, inputLimits);
 }
 
 void detachConsole() {

@@ -23,7 +23,9 @@ struct Console {
 Console& console();
 
 // Attaches the console to the given channels and forgets all earlier line state.
-void attachConsole(ByteChannel input, OutputChannel output, OutputChannel error);
+// The input keeps the program's line limits unless others are given (tests).
+void attachConsole(ByteChannel input, OutputChannel output, OutputChannel error,
+                   LineLimits inputLimits = {});
 // Releases the console's input buffer.
 void detachConsole();
 

@@ -112,8 +112,7 @@ void LineSource::keepFound(std::size_t upTo) {
 }
 
 void LineSource::fail(std::string_view problem) {
-  keepFound(begin_);
-  foundFrom_ = kNotRecording;
+  endItem();
   fatalIoStop(problem, location());
 }
 
@@ -241,7 +240,9 @@ bool LineSource::startNextLine() {
 }
 
 void LineSource::takeLineChars(std::size_t count) {
-  if (static_cast<std::int64_t>(count) > limits_.maxLineLength - lineLength()) {
+  const std::int64_t room = limits_.maxLineLength - lineLength();
+  if (static_cast<std::int64_t>(count) > room) {
+    begin_ += static_cast<std::size_t>(room); // the characters up to the limit are read
     failRecordLength();
   }
   begin_ += count;

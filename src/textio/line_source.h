@@ -72,6 +72,11 @@ public:
     foundSize_ = 0;
     foundFrom_ = begin_;
   }
+  // Ends the text of the item being read: what is consumed after it is not part of it.
+  void endItem() {
+    keepFound(begin_);
+    foundFrom_ = kNotRecording;
+  }
   IoLocation location() const;
 
   // Starts the next line: "End of file" when the last line was ended by the end of the input

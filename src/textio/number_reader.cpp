@@ -126,6 +126,7 @@ int skipWhiteSpace(NumberReadState& state) {
       return c;
     }
     state.source.advance(); // the end of a line (or a CR that skipLineBlanks left)
+    state.source.beginItem(state.itemNumber); // the text found starts on the new line
   }
 }
 
@@ -553,6 +554,7 @@ void readOperation(LineSource& source, std::string_view operation, std::string_v
   for (int i = 0; i < count; ++i) {
     readTarget(state, *targets[i], i == 0);
   }
+  source.endItem();
   source.finishLine();
 }
 

@@ -1,4 +1,5 @@
-// Answer lines of up to 1,000,000,000 characters are read; one more is the record-length stop.
+// Answer lines of up to 1,000,000,000 characters are read; one more is the record-length stop,
+// whatever else is wrong on the line.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,91 @@ TEST(LongLine, RecordLengthLimitAtTheMenu) {
       EXPECT_EQ(lines[2], errorLine("Reading more data than the record size (RECL)"));
       EXPECT_EQ(r.exitStatus, 2);
     }
+  }
+  removeTree(dir);
+}
+
+// A line over the limit stops with the record-length text even where a value on it is
+// malformed: the line is read to its end (streamed, never held) before a problem inside it is
+// judged. Within the limit the value's own problem stands.
+TEST(LongLine, OverLongLineWinsOverAValueProblem) {
+  struct Case {
+    const char* value;       // the start of the sphere answer; NUL bytes fill the line
+    std::int64_t lineLength; // characters before the LF
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"abc", kLimit + 1, "Reading more data than the record size (RECL)"},
+      {"abc", kLimit, "Bad real number in item 1 of list input"},
+      {"0*1", kLimit + 1, "Reading more data than the record size (RECL)"},
+      {"1e", kLimit + 1, "Reading more data than the record size (RECL)"},
+      {"nan(", kLimit + 1, "Reading more data than the record size (RECL)"},
+  };
+  const std::string expectedOut = menuScreen() + afterMenuAnswer() +
+                                  line("      **** over-refraction ****") + blanks(2) + blanks(1) +
+                                  line("old glasses:") + blanks(1) + line("      sphere (D)");
+  std::string dir = makeTempDirectory();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + ", " + std::to_string(c.lineLength) + " characters");
+    const std::string head = std::string("1\n") + c.value;
+    const std::string path = dir + "/input";
+    writeSparseFile(path, head, 2 + c.lineLength, "\n0\n0\n0\n0\n3\n");
+    ProgramRun run;
+    run.inputPath = path;
+    ProgramResult r = runTorivect(run);
+    EXPECT_EQ(r.out, expectedOut);
+    std::vector<std::string> lines = errorLines(r);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "At readReal (answer to \"sphere (D)\") on channel 5");
+    EXPECT_EQ(lines[1], "No call trace is available");
+    EXPECT_EQ(lines[2], errorLine(c.problem));
+    EXPECT_EQ(r.exitStatus, 2);
+  }
+  removeTree(dir);
+}
+
+// The same for a row of the input data file: "x" followed by NUL bytes beyond the limit, and
+// /dev/zero, whose one endless line of NUL bytes is read to the limit, not judged at its start.
+TEST(LongLine, OverLongDataFileRowWinsOverAValueProblem) {
+  const std::string rule(46, '-');
+  const std::string batchScreens =
+      menuScreen() + afterMenuAnswer() + line("      **** change of astigmatism ****") + blanks(2) +
+      blanks(1) + line("      n=1 (1) or n>1 (2)") + blanks(1) + line(rule) +
+      line("Data-file format ASCII; four columns expected:") + blanks(1) +
+      line("astigmatism at t0   magnitude (D) :  column 1") +
+      line("                    axis (deg)    :  column 2") +
+      line("astigmatism at t1   magnitude (D) :  column 3") +
+      line("                    axis (deg)    :  column 4") + line(rule) + blanks(1) +
+      line("      continue (1) or exit (2)") + blanks(1) + line("      name of input datafile") +
+      blanks(1) + line("      number of rows") + blanks(1) + line("      name of output datafile");
+  struct Case {
+    const char* inputName;
+    std::int64_t rowLength; // 0: the file is not written here
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"rows.txt", kLimit + 1, "Reading more data than the record size (RECL)"},
+      {"rows.txt", kLimit, "Bad real number in item 1 of list input"},
+      {"/dev/zero", 0, "Reading more data than the record size (RECL)"},
+  };
+  std::string dir = makeTempDirectory();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.inputName) + ", " + std::to_string(c.rowLength));
+    if (c.rowLength > 0) {
+      writeSparseFile(dir + "/" + c.inputName, "x", c.rowLength, "\n");
+    }
+    ProgramRun run;
+    run.workingDirectory = dir;
+    run.input = std::string("2\n2\n1\n") + c.inputName + "\n1\nout.txt\n";
+    ProgramResult r = runTorivect(run);
+    EXPECT_EQ(r.out, batchScreens);
+    std::vector<std::string> lines = errorLines(r);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0],
+              std::string("At readRealRow (row 1) on channel 13, file \"") + c.inputName + "\"");
+    EXPECT_EQ(lines[1], "No call trace is available");
+    EXPECT_EQ(lines[2], errorLine(c.problem));
+    EXPECT_EQ(r.exitStatus, 2);
   }
   removeTree(dir);
 }

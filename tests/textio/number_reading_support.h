@@ -55,10 +55,10 @@ struct MemorySource {
 
 // The console attached to memory: input bytes, captured output and error report.
 struct MemoryConsole {
-  explicit MemoryConsole(std::string bytes) : input(std::move(bytes)) {
+  explicit MemoryConsole(std::string bytes, LineLimits limits = {}) : input(std::move(bytes)) {
     attachConsole(
         ByteChannel{-1, reinterpret_cast<const unsigned char*>(input.data()), input.size(), 0},
-        OutputChannel{-1, &out}, OutputChannel{-1, &err});
+        OutputChannel{-1, &out}, OutputChannel{-1, &err}, limits);
   }
   ~MemoryConsole() { detachConsole(); }
   MemoryConsole(const MemoryConsole&) = delete;
