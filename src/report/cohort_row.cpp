@@ -1,0 +1,92 @@
+#include "report/cohort_row.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "astig/astigmatism_change.h"
+#include "astig/double_angle.h"
+#include "textio/number_fields.h"
+
+namespace torivect::report {
+namespace {
+
+std::string withoutPadding(const std::string& field) {
+  std::size_t first = field.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : field.substr(first);
+}
+
+// A reading in plus-cylinder form, transposed in single precision as the program does.
+EyeVector readingVector(float magnitude, float axis) {
+  float m = magnitude;
+  float a = axis;
+  toPlusCylinder(m, a);
+  EyeVector eye = eyeVector(m, a);
+  eye.shownHundredths = shownHundredths(m);
+  eye.classAxis = eye.axis;
+  return eye;
+}
+
+bool finiteEye(const EyeVector& eye) {
+  return std::isfinite(eye.magnitude) && std::isfinite(eye.x) && std::isfinite(eye.y);
+}
+
+} // namespace
+
+double shownHundredths(float value) {
+  long double exact = std::fabs(static_cast<long double>(value));
+  // 24 significant bits times 100 (7 bits) is exact in the 64-bit significand.
+  return static_cast<double>(std::nearbyintl(exact * 100.0L));
+}
+
+double axisModulo180(double degrees) {
+  double a = std::fmod(degrees, 180.0);
+  if (a < 0.0) {
+    a += 180.0;
+  }
+  // A tiny negative remainder plus 180 can round to 180 itself.
+  return a >= 180.0 ? 0.0 : a;
+}
+
+EyeVector eyeVector(double magnitude, double axisDegrees) {
+  EyeVector eye;
+  eye.magnitude = magnitude;
+  eye.axis = axisModulo180(axisDegrees);
+  const double doubleAngle = 2.0 * eye.axis * std::numbers::pi / 180.0;
+  eye.x = magnitude * std::cos(doubleAngle);
+  eye.y = magnitude * std::sin(doubleAngle);
+  return eye;
+}
+
+CohortRow makeCohortRow(float t0Magnitude, float t0Axis, float t1Magnitude, float t1Axis) {
+  CohortRow row;
+  row.t0Magnitude = t0Magnitude;
+  row.t0Axis = t0Axis;
+  row.t1Magnitude = t1Magnitude;
+  row.t1Axis = t1Axis;
+
+  // The batch arithmetic rewrites the axes it is given; it works on copies. The result slots
+  // start at zero as in the batch run, so a change vector of exactly zero gets the axis 90.
+  float m0 = t0Magnitude;
+  float a0 = t0Axis;
+  float m1 = t1Magnitude;
+  float a1 = t1Axis;
+  batchAstigmatismChange({m0, a0}, {m1, a1}, row.changeMagnitude, row.changeAxis);
+  const std::int32_t shownAxis = nearestInteger(row.changeAxis);
+  row.changeMagnitudeText = withoutPadding(formatFixed(row.changeMagnitude));
+  row.changeAxisText = withoutPadding(formatInteger(shownAxis, 6));
+
+  row.t0 = readingVector(t0Magnitude, t0Axis);
+  row.t1 = readingVector(t1Magnitude, t1Axis);
+  // The change in minus-cylinder form -|L| at A is the plus cylinder |L| at A + 90.
+  row.change = eyeVector(std::fabs(static_cast<double>(row.changeMagnitude)),
+                         static_cast<double>(row.changeAxis) + 90.0);
+  row.change.shownHundredths = shownHundredths(row.changeMagnitude);
+  row.change.classAxis = axisModulo180(static_cast<double>(shownAxis) + 90.0);
+
+  row.finite = std::isfinite(t0Magnitude) && std::isfinite(t0Axis) && std::isfinite(t1Magnitude) &&
+               std::isfinite(t1Axis) && finiteEye(row.t0) && finiteEye(row.t1) &&
+               finiteEye(row.change) && std::isfinite(row.changeAxis);
+  return row;
+}
+
+} // namespace torivect::report

@@ -1,0 +1,57 @@
+#pragma once
+// One row of a cohort: the four values as read, the change as the batch run computes it, and
+// the three readings (t0, t1, change) as the statistics and the plots take them.
+
+#include <cstdint>
+#include <string>
+
+namespace torivect::report {
+
+// One astigmatism on the double-angle plane, in double precision with the exact pi: a
+// plus-cylinder magnitude at an axis in [0, 180), and its vector (M cos 2t, M sin 2t).
+struct EyeVector {
+  double magnitude = 0.0;
+  double axis = 0.0;
+  double x = 0.0;
+  double y = 0.0;
+  // The magnitude as shown with two decimals, in hundredths of a dioptre (rounded from the
+  // exact stored value, halves to even, as the F6.2 field does).
+  double shownHundredths = 0.0;
+  // The axis that decides the axis class: the plus axis itself for a reading, the plus axis of
+  // the whole degree shown for the change.
+  double classAxis = 0.0;
+};
+
+struct CohortRow {
+  // As read, after the carry-over of left-out values.
+  float t0Magnitude = 0.0f;
+  float t0Axis = 0.0f;
+  float t1Magnitude = 0.0f;
+  float t1Axis = 0.0f;
+  // The change as torivect computes and writes it: the F6.2 and I6 texts without padding.
+  float changeMagnitude = 0.0f;
+  float changeAxis = 0.0f;
+  std::string changeMagnitudeText;
+  std::string changeAxisText;
+  // False when a value read, or one computed from them, is not finite: such a row stays out
+  // of the statistics and the plots.
+  bool finite = true;
+  EyeVector t0;
+  EyeVector t1;
+  EyeVector change;
+};
+
+// Derives everything from the four values as read.
+CohortRow makeCohortRow(float t0Magnitude, float t0Axis, float t1Magnitude, float t1Axis);
+
+// The whole hundredths of |value| as the F6.2 field rounds them: the exact value times 100,
+// halves to even.
+double shownHundredths(float value);
+
+// An angle in degrees brought into [0, 180).
+double axisModulo180(double degrees);
+
+// x = M cos 2t, y = M sin 2t for a plus-cylinder magnitude M at axis t (degrees).
+EyeVector eyeVector(double magnitude, double axisDegrees);
+
+} // namespace torivect::report

@@ -1,0 +1,189 @@
+#include "report/cohort_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace torivect::report {
+namespace {
+
+// The 95% quantile of the chi-square distribution with 2 degrees of freedom: -2 ln 0.05.
+constexpr double kChiSquare95 = 5.991465;
+// A covariance matrix counts as singular when det S <= kSingularity * (trace S)^2: eyes that all
+// lie on one axis leave a determinant of about 1e-17 from rounding, not 0.
+constexpr double kSingularity = 1e-12;
+
+enum class AxisClass { WithTheRule, AgainstTheRule, Oblique };
+
+AxisClass axisClass(double axis) {
+  if (axis >= 60.0 && axis <= 120.0) {
+    return AxisClass::WithTheRule;
+  }
+  if (axis <= 30.0 || axis >= 150.0) {
+    return AxisClass::AgainstTheRule;
+  }
+  return AxisClass::Oblique;
+}
+
+double degrees(double radians) {
+  return radians * 180.0 / std::numbers::pi;
+}
+
+// The k-th smallest shown magnitude (0-based), in hundredths.
+double shownRank(const VectorSample& sample, std::int64_t k, const std::vector<double>& large) {
+  std::int64_t seen = 0;
+  for (std::size_t h = 0; h < sample.shownTally.size(); ++h) {
+    seen += sample.shownTally[h];
+    if (seen > k) {
+      return static_cast<double>(h);
+    }
+  }
+  return large[static_cast<std::size_t>(k - seen)];
+}
+
+Ellipse scaledEllipse(double lambdaMajor, double lambdaMinor, double angle, double factor) {
+  return {std::sqrt(factor * lambdaMajor), std::sqrt(factor * lambdaMinor), angle};
+}
+
+} // namespace
+
+void addEye(VectorSample& sample, const EyeVector& eye) {
+  sample.n += 1;
+  const auto n = static_cast<double>(sample.n);
+  const double dx = eye.x - sample.meanX;
+  const double dy = eye.y - sample.meanY;
+  sample.meanX += dx / n;
+  sample.meanY += dy / n;
+  sample.comomentXX += dx * (eye.x - sample.meanX);
+  sample.comomentYY += dy * (eye.y - sample.meanY);
+  sample.comomentXY += dx * (eye.y - sample.meanY);
+
+  const double shown = eye.shownHundredths / 100.0;
+  const double ds = shown - sample.meanShown;
+  sample.meanShown += ds / n;
+  sample.momentShown += ds * (shown - sample.meanShown);
+  if (sample.n == 1 || shown < sample.minimumShown) {
+    sample.minimumShown = shown;
+  }
+  if (sample.n == 1 || shown > sample.maximumShown) {
+    sample.maximumShown = shown;
+  }
+  sample.maximumMagnitude = std::max(sample.maximumMagnitude, eye.magnitude);
+  if (eye.shownHundredths < static_cast<double>(kTalliedHundredths)) {
+    sample.shownTally[static_cast<std::size_t>(eye.shownHundredths)] += 1;
+  } else {
+    sample.largeShown.push_back(eye.shownHundredths);
+  }
+
+  if (eye.shownHundredths == 0.0) {
+    sample.withoutAstigmatism += 1;
+  } else {
+    switch (axisClass(eye.classAxis)) {
+    case AxisClass::WithTheRule:
+      sample.withTheRule += 1;
+      break;
+    case AxisClass::AgainstTheRule:
+      sample.againstTheRule += 1;
+      break;
+    case AxisClass::Oblique:
+      sample.oblique += 1;
+      break;
+    }
+  }
+  addPoint(sample.cloud, eye.x, eye.y);
+}
+
+double medianShown(const VectorSample& sample) {
+  if (sample.n == 0) {
+    return 0.0;
+  }
+  std::vector<double> large = sample.largeShown;
+  std::sort(large.begin(), large.end());
+  const std::int64_t middle = sample.n / 2;
+  double upper = shownRank(sample, middle, large);
+  if (sample.n % 2 == 1) {
+    return upper / 100.0;
+  }
+  double lower = shownRank(sample, middle - 1, large);
+  return (lower + upper) / 200.0;
+}
+
+VectorStatistics summarise(const VectorSample& sample) {
+  VectorStatistics s;
+  s.n = sample.n;
+  s.withoutAstigmatism = sample.withoutAstigmatism;
+  s.withTheRule = sample.withTheRule;
+  s.againstTheRule = sample.againstTheRule;
+  s.oblique = sample.oblique;
+  if (sample.n == 0) {
+    return s;
+  }
+  const auto n = static_cast<double>(sample.n);
+  s.centroidX = sample.meanX;
+  s.centroidY = sample.meanY;
+  s.centroidMagnitude = std::hypot(s.centroidX, s.centroidY);
+  double angle = degrees(std::atan2(s.centroidY, s.centroidX));
+  s.centroidAxis = axisModulo180(angle / 2.0);
+
+  s.meanMagnitude = sample.meanShown;
+  s.medianMagnitude = medianShown(sample);
+  s.minimumMagnitude = sample.minimumShown;
+  s.maximumMagnitude = sample.maximumShown;
+  std::int64_t atMost = 0;
+  std::size_t h = 0;
+  for (int step = 0; step < kCumulativeSteps; ++step) {
+    const auto limit = static_cast<std::size_t>(25 * (step + 1));
+    for (; h <= limit; ++h) {
+      atMost += sample.shownTally[h];
+    }
+    s.cumulativePercent[static_cast<std::size_t>(step)] = 100.0 * static_cast<double>(atMost) / n;
+  }
+
+  if (sample.n < 2) {
+    return s;
+  }
+  s.hasSpread = true;
+  const double sxx = sample.comomentXX / (n - 1.0);
+  const double syy = sample.comomentYY / (n - 1.0);
+  const double sxy = sample.comomentXY / (n - 1.0);
+  s.sdX = std::sqrt(sxx);
+  s.sdY = std::sqrt(syy);
+  s.sdCentroid = std::sqrt(sxx + syy);
+  s.sdMagnitude = std::sqrt(sample.momentShown / (n - 1.0));
+
+  if (sample.n < 3) {
+    s.ellipseStatus = EllipseStatus::TooFewEyes;
+    return s;
+  }
+  const double trace = sxx + syy;
+  const double det = sxx * syy - sxy * sxy;
+  if (!(det > kSingularity * trace * trace)) {
+    s.ellipseStatus = EllipseStatus::Singular;
+    return s;
+  }
+  s.ellipseStatus = EllipseStatus::Available;
+  const double half = (sxx - syy) / 2.0;
+  const double root = std::hypot(half, sxy);
+  const double lambdaMajor = trace / 2.0 + root;
+  const double lambdaMinor = std::max(0.0, trace / 2.0 - root);
+  double orientation = degrees(std::atan2(2.0 * sxy, sxx - syy)) / 2.0;
+  if (orientation < 0.0) {
+    orientation += 180.0;
+  }
+  orientation = orientation >= 180.0 ? 0.0 : orientation;
+  s.dataEllipse = scaledEllipse(lambdaMajor, lambdaMinor, orientation, kChiSquare95);
+
+  const double m = n - 2.0;
+  s.criticalF = (m / 2.0) * (std::pow(0.05, -2.0 / m) - 1.0);
+  const double r2 = 2.0 * (n - 1.0) / (n - 2.0) * s.criticalF;
+  s.centroidEllipse = scaledEllipse(lambdaMajor, lambdaMinor, orientation, r2 / n);
+
+  const double cx = s.centroidX;
+  const double cy = s.centroidY;
+  s.hotellingT2 = n * (syy * cx * cx - 2.0 * sxy * cx * cy + sxx * cy * cy) / det;
+  s.hotellingF = (n - 2.0) / (2.0 * (n - 1.0)) * s.hotellingT2;
+  s.hotellingP = std::pow(1.0 + 2.0 * s.hotellingF / m, -m / 2.0);
+  return s;
+}
+
+} // namespace torivect::report

@@ -1,0 +1,279 @@
+#include "report/double_angle_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "report/summary_table.h"
+
+namespace torivect::report {
+namespace {
+
+constexpr double kCentreX = 260.0;
+constexpr double kCentreY = 262.0;
+constexpr double kRadius = 200.0; // pixels at the outer ring
+
+struct Frame {
+  double pixelsPerDioptre;
+  double px(double x) const { return kCentreX + x * pixelsPerDioptre; }
+  double py(double y) const { return kCentreY - y * pixelsPerDioptre; }
+};
+
+std::string n1(double value) {
+  return fixed(value, 1);
+}
+
+const char* longName(Reading reading) {
+  switch (reading) {
+  case Reading::T0:
+    return "the astigmatism at t0";
+  case Reading::T1:
+    return "the astigmatism at t1";
+  case Reading::Change:
+    return "the change of astigmatism";
+  }
+  return "";
+}
+
+void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& frame) {
+  svg += "<g fill=\"none\" stroke=\"#b0b0b0\" stroke-width=\"1\">\n";
+  int rings = static_cast<int>(std::lround(scale.radius / scale.step));
+  for (int k = 1; k <= rings; ++k) {
+    svg += "<circle cx=\"" + n1(kCentreX) + "\" cy=\"" + n1(kCentreY) + "\" r=\"" +
+           n1(k * scale.step * frame.pixelsPerDioptre) + "\"/>\n";
+  }
+  svg += "</g>\n<g stroke=\"#d0d0d0\" stroke-width=\"1\">\n";
+  for (int axis = 0; axis < 180; axis += 15) {
+    double angle = 2.0 * axis * std::numbers::pi / 180.0;
+    svg += "<line x1=\"" + n1(kCentreX) + "\" y1=\"" + n1(kCentreY) + "\" x2=\"" +
+           n1(kCentreX + kRadius * std::cos(angle)) + "\" y2=\"" +
+           n1(kCentreY - kRadius * std::sin(angle)) + "\"/>\n";
+  }
+  svg += "</g>\n<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#333333\" "
+         "text-anchor=\"middle\">\n";
+  for (int axis = 0; axis < 180; axis += 15) {
+    double angle = 2.0 * axis * std::numbers::pi / 180.0;
+    std::string label = axis == 0 ? "0/180" : std::to_string(axis);
+    svg += "<text x=\"" + n1(kCentreX + (kRadius + 18.0) * std::cos(angle)) + "\" y=\"" +
+           n1(kCentreY - (kRadius + 18.0) * std::sin(angle) + 4.0) + "\">" + label + "</text>\n";
+  }
+  svg += "</g>\n<g font-family=\"sans-serif\" font-size=\"11\" fill=\"#555555\" "
+         "text-anchor=\"end\">\n";
+  for (int k = 1; k <= rings; ++k) {
+    double r = k * scale.step * frame.pixelsPerDioptre;
+    svg += "<text x=\"" + n1(kCentreX + r - 3.0) + "\" y=\"" + n1(kCentreY + 13.0) + "\">" +
+           ringLabel(k * scale.step, scale.step) + " D</text>\n";
+  }
+  svg += "</g>\n";
+}
+
+void addPoints(std::string& svg, const std::string& clip, const VectorSample& sample,
+               const Frame& frame) {
+  const PointCloud& cloud = sample.cloud;
+  if (!cloud.binned) {
+    svg += "<g fill=\"" + std::string(kPointColour) + "\" fill-opacity=\"0.45\" clip-path=\"url(#" +
+           clip + ")\">\n";
+    for (const PlotPoint& p : cloud.points) {
+      svg +=
+          "<circle cx=\"" + n1(frame.px(p.x)) + "\" cy=\"" + n1(frame.py(p.y)) + "\" r=\"3\"/>\n";
+    }
+    svg += "</g>\n";
+    return;
+  }
+  // The density layer: one square per occupied cell, its opacity growing with the logarithm
+  // of its count, so single outliers stay visible beside the crowded middle.
+  const double side = cellSide(cloud) * frame.pixelsPerDioptre;
+  const double top = std::log1p(static_cast<double>(cloud.maximumCellCount));
+  svg += "<g fill=\"" + std::string(kPointColour) + "\" clip-path=\"url(#" + clip + ")\">\n";
+  for (int row = 0; row < kDensityCells; ++row) {
+    for (int column = 0; column < kDensityCells; ++column) {
+      std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
+                                        static_cast<std::size_t>(column)];
+      if (count == 0) {
+        continue;
+      }
+      PlotPoint centre = cellCentre(cloud, column, row);
+      double opacity = 0.15 + 0.85 * std::log1p(static_cast<double>(count)) / top;
+      svg += "<rect x=\"" + n1(frame.px(centre.x) - side / 2.0) + "\" y=\"" +
+             n1(frame.py(centre.y) - side / 2.0) + "\" width=\"" + fixed(side, 2) + "\" height=\"" +
+             fixed(side, 2) + "\" fill-opacity=\"" + fixed(opacity, 2) + "\"/>\n";
+    }
+  }
+  svg += "</g>\n";
+}
+
+std::string ellipseElement(const Ellipse& e, const VectorStatistics& stats, const Frame& frame,
+                           const std::string& style) {
+  double cx = frame.px(stats.centroidX);
+  double cy = frame.py(stats.centroidY);
+  return "<ellipse cx=\"" + fixed(cx, 1) + "\" cy=\"" + fixed(cy, 1) + "\" rx=\"" +
+         fixed(e.major * frame.pixelsPerDioptre, 1) + "\" ry=\"" +
+         fixed(e.minor * frame.pixelsPerDioptre, 1) + "\" transform=\"rotate(" +
+         fixed(-e.angle, 2) + " " + fixed(cx, 1) + " " + fixed(cy, 1) + ")\" " + style + "/>\n";
+}
+
+void addCentroid(std::string& svg, const std::string& clip, const VectorStatistics& stats,
+                 const Frame& frame) {
+  if (stats.n == 0) {
+    return;
+  }
+  const std::string colour = kCentroidColour;
+  svg += "<g clip-path=\"url(#" + clip + ")\">\n";
+  if (stats.ellipseStatus == EllipseStatus::Available) {
+    svg += ellipseElement(stats.dataEllipse, stats, frame,
+                          "fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"");
+    svg += ellipseElement(stats.centroidEllipse, stats, frame,
+                          "fill=\"none\" stroke=\"" + colour +
+                              "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
+  }
+  double cx = frame.px(stats.centroidX);
+  double cy = frame.py(stats.centroidY);
+  svg += "<path d=\"M " + n1(cx) + " " + n1(cy - 7.0) + " L " + n1(cx + 7.0) + " " + n1(cy) +
+         " L " + n1(cx) + " " + n1(cy + 7.0) + " L " + n1(cx - 7.0) + " " + n1(cy) +
+         " Z\" fill=\"" + colour + "\" stroke=\"#000000\" stroke-width=\"1.5\"/>\n";
+  svg += "</g>\n";
+}
+
+std::string centroidText(const VectorStatistics& stats) {
+  if (stats.n == 0) {
+    return "centroid: none";
+  }
+  std::string text = "centroid " + fixed(stats.centroidMagnitude, 3) + " D";
+  if (stats.centroidMagnitude > 0.0) {
+    text += " at " + fixed(stats.centroidAxis, 1) + "\u00B0";
+  }
+  if (stats.hasSpread) {
+    text += " \u00B1 " + fixed(stats.sdCentroid, 3) + " D (SD)";
+  }
+  return text;
+}
+
+void addLegend(std::string& svg, const VectorSample& sample, const VectorStatistics& stats) {
+  const std::string colour = kCentroidColour;
+  double y = 508.0;
+  svg += "<g font-family=\"sans-serif\" font-size=\"13\" fill=\"#000000\">\n";
+  svg += "<circle cx=\"30\" cy=\"" + n1(y - 4.0) + "\" r=\"4\" fill=\"" + kPointColour +
+         "\" fill-opacity=\"0.45\"/>\n";
+  svg += "<text x=\"42\" y=\"" + n1(y) + "\">n = " + std::to_string(stats.n) +
+         (sample.cloud.binned ? " (density of the eyes)" : " eyes") + "</text>\n";
+  y += 20.0;
+  svg += "<path d=\"M 30 " + n1(y - 11.0) + " L 37 " + n1(y - 4.0) + " L 30 " + n1(y + 3.0) +
+         " L 23 " + n1(y - 4.0) + " Z\" fill=\"" + colour +
+         "\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
+  svg += "<text x=\"42\" y=\"" + n1(y) + "\">" + centroidText(stats) + "</text>\n";
+  y += 20.0;
+  svg += "<text x=\"42\" y=\"" + n1(y) + "\">mean absolute magnitude " +
+         (stats.n > 0 ? fixed(stats.meanMagnitude, 3) + " D" : std::string("none")) + "</text>\n";
+  y += 20.0;
+  if (stats.ellipseStatus == EllipseStatus::Available) {
+    svg += "<line x1=\"20\" y1=\"" + n1(y - 4.0) + "\" x2=\"40\" y2=\"" + n1(y - 4.0) +
+           "\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
+    svg += "<text x=\"46\" y=\"" + n1(y) + "\">95% data ellipse</text>\n";
+    svg += "<line x1=\"200\" y1=\"" + n1(y - 4.0) + "\" x2=\"220\" y2=\"" + n1(y - 4.0) +
+           "\" stroke=\"" + colour + "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n";
+    svg += "<text x=\"226\" y=\"" + n1(y) + "\">95% confidence ellipse of the centroid</text>\n";
+  } else {
+    svg += "<text x=\"42\" y=\"" + n1(y) + "\">no ellipses: " +
+           (stats.ellipseStatus == EllipseStatus::TooFewEyes ? "fewer than 3 eyes"
+                                                             : "no spread in two directions") +
+           "</text>\n";
+  }
+  svg += "</g>\n";
+}
+
+std::string description(Reading reading, const VectorStatistics& stats) {
+  std::string text = "Double-angle plot of " + std::string(longName(reading)) + ": " +
+                     std::to_string(stats.n) + " eyes; " + centroidText(stats);
+  if (stats.n > 0) {
+    text += "; mean absolute magnitude " + fixed(stats.meanMagnitude, 3) + " D";
+  }
+  if (stats.ellipseStatus == EllipseStatus::Available) {
+    text += "; 95% data ellipse " + fixed(stats.dataEllipse.major, 3) + " by " +
+            fixed(stats.dataEllipse.minor, 3) + " D";
+  }
+  return text + ".";
+}
+
+} // namespace
+
+std::string ringLabel(double value, double step) {
+  int decimals =
+      step >= 1.0 ? 0 : (std::fabs(step * 10.0 - std::round(step * 10.0)) < 1e-9 ? 1 : 2);
+  return fixed(value, decimals);
+}
+
+PlotScale plotScale(double extent) {
+  PlotScale scale;
+  if (!(extent > 0.0) || !std::isfinite(extent)) {
+    return scale;
+  }
+  // Round steps: 1, 2 and 5 times a power of ten, and 0.25 beside 0.2 (quarter dioptres).
+  const double mantissas[] = {1.0, 2.0, 2.5, 5.0};
+  double power = 0.01;
+  while (power * 1000.0 < extent) {
+    power *= 10.0;
+  }
+  for (int round = 0; round < 400; ++round) {
+    for (double m : mantissas) {
+      double step = m * power;
+      if (m == 2.0 && power < 1.0) {
+        continue; // 0.2 and 0.02: quarter steps read better
+      }
+      double rings = std::ceil(extent / step - 1e-9);
+      if (rings <= 5.0) {
+        scale.step = step;
+        scale.radius = std::max(1.0, rings) * step;
+        return scale;
+      }
+    }
+    power *= 10.0;
+  }
+  return scale;
+}
+
+double plotExtent(const VectorSample& sample, const VectorStatistics& stats) {
+  double extent = sample.maximumMagnitude;
+  if (stats.ellipseStatus == EllipseStatus::Available) {
+    extent = std::max(extent, stats.centroidMagnitude + stats.dataEllipse.major);
+  }
+  return extent;
+}
+
+std::string doubleAnglePlot(Reading reading, const VectorSample& sample,
+                            const VectorStatistics& stats, const PlotScale& scale) {
+  const std::string id = readingName(reading);
+  const std::string clip = id + "-plot-area";
+  Frame frame{kRadius / scale.radius};
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"plot\" width=\"" +
+                    std::to_string(kPlotWidth) + "\" height=\"" + std::to_string(kPlotHeight) +
+                    "\" viewBox=\"0 0 " + std::to_string(kPlotWidth) + " " +
+                    std::to_string(kPlotHeight) + "\" role=\"img\" aria-labelledby=\"" + id +
+                    "-title " + id + "-desc\">\n";
+  svg += "<title id=\"" + id + "-title\">Double-angle plot: " + longName(reading) + "</title>\n";
+  svg += "<desc id=\"" + id + "-desc\">" + description(reading, stats) + "</desc>\n";
+  svg += "<rect width=\"" + std::to_string(kPlotWidth) + "\" height=\"" +
+         std::to_string(kPlotHeight) + "\" fill=\"#ffffff\"/>\n";
+  svg += "<defs><clipPath id=\"" + clip + "\"><circle cx=\"" + n1(kCentreX) + "\" cy=\"" +
+         n1(kCentreY) + "\" r=\"" + n1(kRadius) + "\"/></clipPath></defs>\n";
+  svg += "<text x=\"" + n1(kCentreX) +
+         "\" y=\"24\" font-family=\"sans-serif\" font-size=\"16\" "
+         "font-weight=\"bold\" text-anchor=\"middle\">" +
+         std::string(reading == Reading::Change
+                         ? "Change of astigmatism"
+                         : (reading == Reading::T0 ? "Astigmatism at t0" : "Astigmatism at t1")) +
+         " (plus cylinder)</text>\n";
+  addRingsAndSpokes(svg, scale, frame);
+  addPoints(svg, clip, sample, frame);
+  addCentroid(svg, clip, stats, frame);
+  addLegend(svg, sample, stats);
+  svg += "</svg>\n";
+  return svg;
+}
+
+std::string doubleAnglePlotFile(Reading reading, const VectorSample& sample,
+                                const VectorStatistics& stats, const PlotScale& scale) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+         doubleAnglePlot(reading, sample, stats, scale);
+}
+
+} // namespace torivect::report

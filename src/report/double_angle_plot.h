@@ -1,0 +1,45 @@
+#pragma once
+// The double-angle plot of one reading (t0, t1 or the change) as an SVG document, written
+// directly: rings at round steps labelled in dioptres, spokes labelled with the plus axis (0
+// and 180 to the right, 45 at the top, 90 to the left, 135 at the bottom), the points
+// semi-transparent (a binned density layer past kMaxSinglePoints), the centroid, the 95% data
+// ellipse solid and the 95% centroid ellipse dashed, and a legend. Colours from a palette that
+// colour-blind readers tell apart; a <title> and <desc> for screen readers.
+
+#include <string>
+
+#include "report/cohort.h"
+
+namespace torivect::report {
+
+// The point colour (blue) and the colour of the centroid and the ellipses (vermillion).
+inline constexpr const char* kPointColour = "#0072B2";
+inline constexpr const char* kCentroidColour = "#D55E00";
+
+inline constexpr int kPlotWidth = 520;
+inline constexpr int kPlotHeight = 600;
+
+struct PlotScale {
+  double radius = 1.0; // D at the outer ring
+  double step = 0.25;  // D between rings
+};
+
+// The smallest round scale that holds the extent (D), with at most five rings.
+PlotScale plotScale(double extent);
+
+// How far from the origin a plot must reach for the points, the centroid and its ellipses.
+double plotExtent(const VectorSample& sample, const VectorStatistics& stats);
+
+// The <svg> element; ids inside it start with the reading's name, so several plots can share
+// one page.
+std::string doubleAnglePlot(Reading reading, const VectorSample& sample,
+                            const VectorStatistics& stats, const PlotScale& scale);
+
+// The plot as a file of its own, with the XML declaration.
+std::string doubleAnglePlotFile(Reading reading, const VectorSample& sample,
+                                const VectorStatistics& stats, const PlotScale& scale);
+
+// "0.25" with as many decimals as the step needs.
+std::string ringLabel(double value, double step);
+
+} // namespace torivect::report

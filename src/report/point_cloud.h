@@ -1,0 +1,36 @@
+#pragma once
+// The points of one double-angle plot, kept in bounded memory: every point while there are at
+// most kMaxSinglePoints, and past that a density grid of counts instead, which a plot draws as
+// a binned layer. The grid covers [-range, range] on both axes; range is a power of two that
+// doubles (merging cells two by two) whenever a point falls outside it, so the memory stays
+// the same however many points and however wide they spread.
+
+#include <cstdint>
+#include <vector>
+
+namespace torivect::report {
+
+inline constexpr std::size_t kMaxSinglePoints = 20'000;
+inline constexpr int kDensityCells = 128; // cells along each side of the grid
+
+struct PlotPoint {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+struct PointCloud {
+  std::int64_t count = 0;
+  std::vector<PlotPoint> points;    // while count <= kMaxSinglePoints
+  bool binned = false;              // the grid holds every point instead
+  double range = 0.0;               // half the side of the grid
+  std::vector<std::uint32_t> cells; // kDensityCells squared, row by row from the bottom
+  std::uint32_t maximumCellCount = 0;
+};
+
+void addPoint(PointCloud& cloud, double x, double y);
+
+// The centre of a grid cell and the side of a cell, in dioptres.
+double cellSide(const PointCloud& cloud);
+PlotPoint cellCentre(const PointCloud& cloud, int column, int row);
+
+} // namespace torivect::report

@@ -1,0 +1,116 @@
+// torivect-report: cohort statistics and double-angle plots of batch data files.
+//
+// Reads every row of the files named, pools them into one cohort, writes the plain-text
+// summary to standard output and, as asked, the per-row CSV, the three SVG plots and the HTML
+// page. Exit status 0, or 2 with a one-line message for bad input, I/O and usage errors.
+
+#include <array>
+#include <csignal>
+#include <new>
+#include <sys/stat.h>
+
+#include "report/cohort.h"
+#include "report/cohort_input.h"
+#include "report/csv_output.h"
+#include "report/double_angle_plot.h"
+#include "report/output_files.h"
+#include "report/report_options.h"
+#include "report/report_page.h"
+#include "report/summary_table.h"
+
+namespace {
+
+using namespace torivect::report;
+
+void outOfMemory() {
+  failRun("torivect-report: out of memory");
+}
+
+// An output that would replace one of the input files is refused before anything is read.
+void refuseInputAsOutput(const ReportOptions& options, const std::vector<std::string>& outputs) {
+  for (const std::string& output : outputs) {
+    struct stat out {};
+    if (::stat(output.c_str(), &out) != 0) {
+      continue;
+    }
+    for (const std::string& input : options.files) {
+      struct stat in {};
+      if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+        failRun(output + ": is an input file; the report does not change its input");
+      }
+    }
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::set_new_handler(outOfMemory);
+  // A closed output pipe comes back as a failed write, which is reported.
+  std::signal(SIGPIPE, SIG_IGN);
+  const ReportOptions options = parseReportOptions(argc, argv);
+
+  std::vector<std::string> outputs;
+  if (options.csv) {
+    outputs.push_back(*options.csv);
+  }
+  if (options.svgPrefix) {
+    for (Reading reading : kReadings) {
+      outputs.push_back(*options.svgPrefix + "-" + readingName(reading) + ".svg");
+    }
+  }
+  if (options.html) {
+    outputs.push_back(*options.html);
+  }
+  refuseInputAsOutput(options, outputs);
+  installReadFailureMessages();
+
+  Cohort cohort;
+  cohort.files = options.files;
+  OutputFile* csv = nullptr;
+  if (options.csv) {
+    csv = &beginOutputFile(*options.csv);
+    writeOutput(*csv, csvHeader());
+  }
+  for (const std::string& file : options.files) {
+    readCohortFile(
+        file, options.header,
+        [&cohort, csv](const std::string& name, std::int64_t row, const CohortRow& values) {
+          addRow(cohort, name, row, values);
+          if (csv != nullptr) {
+            writeOutput(*csv, csvLine(name, row, values));
+          }
+        });
+  }
+  if (cohort.rowsRead == 0) {
+    failRun("torivect-report: no rows");
+  }
+
+  std::array<VectorStatistics, 3> stats;
+  for (Reading reading : kReadings) {
+    stats[static_cast<std::size_t>(reading)] = summarise(sampleOf(cohort, reading));
+  }
+  const SummaryTable table = makeSummaryTable(cohort, stats);
+  // t0 and t1 share one scale, so that the two plots compare at a glance.
+  const double readingsExtent = std::max(plotExtent(sampleOf(cohort, Reading::T0), stats[0]),
+                                         plotExtent(sampleOf(cohort, Reading::T1), stats[1]));
+  const std::array<PlotScale, 3> scales = {
+      plotScale(readingsExtent), plotScale(readingsExtent),
+      plotScale(plotExtent(sampleOf(cohort, Reading::Change), stats[2]))};
+
+  if (options.svgPrefix) {
+    for (Reading reading : kReadings) {
+      auto i = static_cast<std::size_t>(reading);
+      OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + readingName(reading) + ".svg");
+      writeOutput(svg,
+                  doubleAnglePlotFile(reading, sampleOf(cohort, reading), stats[i], scales[i]));
+    }
+  }
+  if (options.html) {
+    OutputFile& page = beginOutputFile(*options.html);
+    writeOutput(page, reportPage(cohort, stats, table, scales));
+  }
+  finishOutputFiles();
+  writeStandardOutput(summaryText(table));
+  return 0;
+}

@@ -1,0 +1,185 @@
+#include "report/report_page.h"
+
+namespace torivect::report {
+namespace {
+
+constexpr const char* kStyle = R"(
+body { font-family: system-ui, "DejaVu Sans", sans-serif; color: #000000; background: #ffffff; margin: 0; }
+h1 { font-size: 1.4em; margin: 0 0 0.4em 0; }
+h2 { font-size: 1.1em; margin: 0.6em 0 0.3em 0; }
+table { border-collapse: collapse; font-size: 0.9em; }
+th, td { padding: 1px 10px; border-bottom: 1px solid #dddddd; }
+th { text-align: left; }
+td.value { text-align: right; font-variant-numeric: tabular-nums; }
+figure { margin: 0; break-inside: avoid; page-break-inside: avoid; }
+figcaption { font-size: 0.85em; }
+svg { display: block; }
+.notes { font-size: 0.9em; }
+@media screen {
+  body { position: relative; width: 1580px; }
+  .page { margin: 0 16px; }
+  #figure-t0, #figure-t1, #figure-change { position: absolute; top: 0; width: 520px; }
+  #figure-t0 { left: 0; }
+  #figure-t1 { left: 530px; }
+  #figure-change { left: 1060px; }
+  figure svg.plot { width: 520px; height: 600px; }
+  #summary { padding-top: 640px; }
+}
+@page { size: A4; margin: 12mm; }
+@media print {
+  body { font-size: 9pt; }
+  .page { break-after: page; page-break-after: always; }
+  .page:last-child { break-after: auto; page-break-after: auto; }
+  figure svg.plot { width: 100mm; height: 115.4mm; margin: 0 auto; }
+  figure svg.chart { width: 150mm; height: 86.5mm; margin: 0 auto; }
+  figcaption { text-align: center; margin: 1mm 0 4mm 0; }
+}
+)";
+
+std::string tableHtml(const SummaryTable& table) {
+  std::string html = "<table>\n<thead><tr><th></th>";
+  for (Reading reading : kReadings) {
+    html += "<th>" + std::string(readingName(reading)) + "</th>";
+  }
+  html += "</tr></thead>\n<tbody>\n";
+  for (const SummaryLine& line : table.lines) {
+    html += "<tr><th>" + escapeXml(line.label) + "</th>";
+    for (const std::string& cell : line.cells) {
+      html += "<td class=\"value\">" + escapeXml(cell) + "</td>";
+    }
+    html += "</tr>\n";
+  }
+  return html + "</tbody>\n</table>\n";
+}
+
+std::string plotFigure(Reading reading, const Cohort& cohort, const VectorStatistics& stats,
+                       const PlotScale& scale) {
+  std::string name = readingName(reading);
+  return "<figure id=\"figure-" + name + "\">\n" +
+         doubleAnglePlot(reading, sampleOf(cohort, reading), stats, scale) +
+         "<figcaption>Double-angle plot of " +
+         (reading == Reading::Change ? std::string("the change") : name) +
+         ", plus-cylinder axes.</figcaption>\n</figure>\n";
+}
+
+} // namespace
+
+std::string escapeXml(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+    case '&':
+      escaped += "&amp;";
+      break;
+    case '<':
+      escaped += "&lt;";
+      break;
+    case '>':
+      escaped += "&gt;";
+      break;
+    case '"':
+      escaped += "&quot;";
+      break;
+    default:
+      escaped += c;
+      break;
+    }
+  }
+  return escaped;
+}
+
+std::string cumulativeChart(const std::array<VectorStatistics, 3>& stats) {
+  constexpr double kLeft = 60.0;
+  constexpr double kBottom = 250.0;
+  constexpr double kHeight = 200.0;
+  constexpr double kGroup = 55.0;
+  constexpr double kBar = 20.0;
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" width=\"520\" "
+                    "height=\"300\" viewBox=\"0 0 520 300\" role=\"img\" "
+                    "aria-labelledby=\"chart-title chart-desc\">\n";
+  svg += "<title id=\"chart-title\">Cumulative percentages of the magnitudes at t0 and "
+         "t1</title>\n<desc id=\"chart-desc\">Percentage of eyes with a magnitude of at most "
+         "0.25 to 2.00 D:";
+  for (std::size_t i = 0; i < 2; ++i) {
+    svg += i == 0 ? " t0" : "; t1";
+    for (double p : stats[i].cumulativePercent) {
+      svg += ' ';
+      svg += fixed(p, 1);
+    }
+  }
+  svg += ".</desc>\n<rect width=\"520\" height=\"300\" fill=\"#ffffff\"/>\n";
+  svg += "<g font-family=\"sans-serif\" font-size=\"11\" fill=\"#333333\" text-anchor=\"end\">\n";
+  for (int percent = 0; percent <= 100; percent += 25) {
+    double y = kBottom - kHeight * percent / 100.0;
+    svg += "<line x1=\"" + fixed(kLeft, 1) + "\" y1=\"" + fixed(y, 1) + "\" x2=\"505\" y2=\"" +
+           fixed(y, 1) + "\" stroke=\"#dddddd\"/>\n";
+    svg += "<text x=\"" + fixed(kLeft - 6.0, 1) + "\" y=\"" + fixed(y + 4.0, 1) + "\">" +
+           std::to_string(percent) + "%</text>\n";
+  }
+  svg += "</g>\n";
+  const char* colours[2] = {kPointColour, kT1BarColour};
+  for (std::size_t i = 0; i < 2; ++i) {
+    svg += "<g fill=\"" + std::string(colours[i]) + "\">\n";
+    for (std::size_t step = 0; step < kCumulativeSteps; ++step) {
+      double height = kHeight * stats[i].cumulativePercent[step] / 100.0;
+      double x = kLeft + 8.0 + kGroup * static_cast<double>(step) + kBar * static_cast<double>(i);
+      svg += "<rect x=\"" + fixed(x, 1) + "\" y=\"" + fixed(kBottom - height, 1) + "\" width=\"" +
+             fixed(kBar, 1) + "\" height=\"" + fixed(height, 1) + "\"/>\n";
+    }
+    svg += "</g>\n";
+  }
+  svg += "<g font-family=\"sans-serif\" font-size=\"11\" fill=\"#333333\" "
+         "text-anchor=\"middle\">\n";
+  for (std::size_t step = 0; step < kCumulativeSteps; ++step) {
+    double x = kLeft + 8.0 + kGroup * static_cast<double>(step) + kBar;
+    svg += "<text x=\"" + fixed(x, 1) + "\" y=\"" + fixed(kBottom + 15.0, 1) + "\">&#8804; " +
+           fixed(kCumulativeStep * static_cast<double>(step + 1), 2) + "</text>\n";
+  }
+  svg += "<text x=\"290\" y=\"284\">magnitude (D)</text>\n</g>\n";
+  svg += "<g font-family=\"sans-serif\" font-size=\"12\">\n";
+  svg += "<rect x=\"70\" y=\"14\" width=\"12\" height=\"12\" fill=\"" + std::string(kPointColour) +
+         "\"/><text x=\"88\" y=\"25\">t0</text>\n";
+  svg += "<rect x=\"120\" y=\"14\" width=\"12\" height=\"12\" fill=\"" + std::string(kT1BarColour) +
+         "\"/><text x=\"138\" y=\"25\">t1</text>\n";
+  svg += "</g>\n</svg>\n";
+  return svg;
+}
+
+std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
+                       const SummaryTable& table, const std::array<PlotScale, 3>& scales) {
+  std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+                     "lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+                     "<title>Astigmatism cohort report</title>\n<style>";
+  html += kStyle;
+  html += "</style>\n</head>\n<body>\n";
+  html += "<section class=\"page\" id=\"summary\">\n<h1>Astigmatism cohort report</h1>\n";
+  for (const std::string& heading : table.heading) {
+    html += "<p>" + escapeXml(heading) + "</p>\n";
+  }
+  html += "<p>Files:";
+  for (const std::string& file : cohort.files) {
+    html += ' ';
+    html += escapeXml(file);
+  }
+  html += "</p>\n" + tableHtml(table);
+  if (!table.notes.empty()) {
+    html += "<div class=\"notes\">\n";
+    for (const std::string& note : table.notes) {
+      html += "<p>" + escapeXml(note) + "</p>\n";
+    }
+    html += "</div>\n";
+  }
+  html += "</section>\n";
+  html += "<section class=\"page\">\n";
+  html += plotFigure(Reading::T0, cohort, stats[0], scales[0]);
+  html += plotFigure(Reading::T1, cohort, stats[1], scales[1]);
+  html += "</section>\n<section class=\"page\">\n";
+  html += plotFigure(Reading::Change, cohort, stats[2], scales[2]);
+  html += "<figure id=\"figure-cumulative\">\n" + cumulativeChart(stats) +
+          "<figcaption>Cumulative percentages of the magnitudes at t0 and "
+          "t1.</figcaption>\n</figure>\n";
+  html += "</section>\n</body>\n</html>\n";
+  return html;
+}
+
+} // namespace torivect::report

@@ -1,0 +1,222 @@
+#include "report/summary_table.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace torivect::report {
+namespace {
+
+constexpr std::size_t kLabelWidth = 42;
+constexpr std::size_t kCellWidth = 16;
+const std::string kMissing = "-";
+
+std::string count(std::int64_t value) {
+  return std::to_string(value);
+}
+
+std::string minusForm(const VectorStatistics& s) {
+  double minusAxis = axisModulo180(s.centroidAxis + 90.0);
+  return fixed(-s.centroidMagnitude, 3) + " x " + fixed(minusAxis, 1);
+}
+
+bool centroidHasAxis(const VectorStatistics& s) {
+  return s.n > 0 && s.centroidMagnitude > 0.0;
+}
+
+std::string ellipseNote(const char* name, const VectorStatistics& s) {
+  std::string note = std::string(name) + ": no ellipses and no test: ";
+  if (s.ellipseStatus == EllipseStatus::TooFewEyes) {
+    return note + "they need at least 3 eyes, there " + (s.n == 1 ? "is " : "are ") + count(s.n) +
+           ".";
+  }
+  if (s.withoutAstigmatism == s.n) {
+    return note + "all eyes are without astigmatism, so the spread is zero.";
+  }
+  return note + "the eyes lie on one point or one line of the plot (singular covariance).";
+}
+
+// One table line from a figure of each reading, shown only where `exists` holds.
+template <typename Figure, typename Exists>
+SummaryLine line(std::string label, const std::array<VectorStatistics, 3>& stats, Figure figure,
+                 Exists exists) {
+  SummaryLine result;
+  result.label = std::move(label);
+  for (std::size_t i = 0; i < 3; ++i) {
+    result.cells[i] = exists(stats[i]) ? figure(stats[i]) : kMissing;
+  }
+  return result;
+}
+
+bool any(const VectorStatistics& s) {
+  return s.n > 0;
+}
+bool spread(const VectorStatistics& s) {
+  return s.hasSpread;
+}
+bool ellipses(const VectorStatistics& s) {
+  return s.ellipseStatus == EllipseStatus::Available;
+}
+bool always(const VectorStatistics&) {
+  return true;
+}
+
+std::string pad(const std::string& text, std::size_t width, bool right) {
+  if (text.size() >= width) {
+    return text;
+  }
+  std::string filler(width - text.size(), ' ');
+  return right ? filler + text : text + filler;
+}
+
+} // namespace
+
+std::string fixed(double value, int decimals) {
+  char buffer[400];
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) {
+    return "?";
+  }
+  std::string text(buffer, end);
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) {
+    text.erase(0, 1);
+  }
+  return text;
+}
+
+SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats) {
+  SummaryTable table;
+  std::string files = count(static_cast<std::int64_t>(cohort.files.size())) +
+                      (cohort.files.size() == 1 ? " file" : " files");
+  table.heading.push_back("torivect-report " + std::string(kReportVersion) + ": " +
+                          count(cohort.rowsRead) + (cohort.rowsRead == 1 ? " row" : " rows") +
+                          " from " + files + ", " + count(stats[0].n) + " in the statistics");
+  if (cohort.rowsLeftOut == 0) {
+    table.heading.push_back("left out: none");
+  } else {
+    std::string names;
+    for (const std::string& name : cohort.leftOutNames) {
+      names += (names.empty() ? "" : ", ") + name;
+    }
+    if (cohort.rowsLeftOut > static_cast<std::int64_t>(cohort.leftOutNames.size())) {
+      names += ", ...";
+    }
+    table.heading.push_back("left out: " + count(cohort.rowsLeftOut) +
+                            (cohort.rowsLeftOut == 1 ? " row" : " rows") +
+                            " with a value that is not finite (" + names + ")");
+  }
+
+  auto& l = table.lines;
+  l.push_back(line(
+      "eyes", stats, [](const auto& s) { return count(s.n); }, always));
+  l.push_back(line(
+      "centroid (D)", stats, [](const auto& s) { return fixed(s.centroidMagnitude, 3); }, any));
+  l.push_back(line(
+      "centroid axis, plus cylinder (deg)", stats,
+      [](const auto& s) { return fixed(s.centroidAxis, 1); }, centroidHasAxis));
+  l.push_back(line("centroid, minus cylinder", stats, minusForm, centroidHasAxis));
+  l.push_back(line(
+      "SD of x (D)", stats, [](const auto& s) { return fixed(s.sdX, 3); }, spread));
+  l.push_back(line(
+      "SD of y (D)", stats, [](const auto& s) { return fixed(s.sdY, 3); }, spread));
+  l.push_back(line(
+      "SD of the centroid (D)", stats, [](const auto& s) { return fixed(s.sdCentroid, 3); },
+      spread));
+  l.push_back(line(
+      "mean absolute magnitude (D)", stats, [](const auto& s) { return fixed(s.meanMagnitude, 3); },
+      any));
+  l.push_back(line(
+      "SD of the magnitude (D)", stats, [](const auto& s) { return fixed(s.sdMagnitude, 3); },
+      spread));
+  l.push_back(line(
+      "median magnitude (D)", stats, [](const auto& s) { return fixed(s.medianMagnitude, 3); },
+      any));
+  l.push_back(line(
+      "minimum magnitude (D)", stats, [](const auto& s) { return fixed(s.minimumMagnitude, 2); },
+      any));
+  l.push_back(line(
+      "maximum magnitude (D)", stats, [](const auto& s) { return fixed(s.maximumMagnitude, 2); },
+      any));
+  for (std::size_t step = 0; step < kCumulativeSteps; ++step) {
+    double limit = kCumulativeStep * static_cast<double>(step + 1);
+    l.push_back(line(
+        "magnitude at most " + fixed(limit, 2) + " D (%)", stats,
+        [step](const auto& s) { return fixed(s.cumulativePercent[step], 1); }, any));
+  }
+  l.push_back(line(
+      "without astigmatism (0.00 D)", stats,
+      [](const auto& s) { return count(s.withoutAstigmatism); }, always));
+  l.push_back(line(
+      "with the rule (60 to 120)", stats, [](const auto& s) { return count(s.withTheRule); },
+      always));
+  l.push_back(line(
+      "against the rule (0 to 30, 150 to 180)", stats,
+      [](const auto& s) { return count(s.againstTheRule); }, always));
+  l.push_back(line(
+      "oblique", stats, [](const auto& s) { return count(s.oblique); }, always));
+  l.push_back(line(
+      "95% data ellipse, major semi-axis (D)", stats,
+      [](const auto& s) { return fixed(s.dataEllipse.major, 3); }, ellipses));
+  l.push_back(line(
+      "95% data ellipse, minor semi-axis (D)", stats,
+      [](const auto& s) { return fixed(s.dataEllipse.minor, 3); }, ellipses));
+  l.push_back(line(
+      "major axis on the plot (deg)", stats,
+      [](const auto& s) { return fixed(s.dataEllipse.angle, 2); }, ellipses));
+  l.push_back(line(
+      "major axis as a cylinder axis (deg)", stats,
+      [](const auto& s) { return fixed(s.dataEllipse.angle / 2.0, 2); }, ellipses));
+  l.push_back(line(
+      "F(0.95; 2, n-2)", stats, [](const auto& s) { return fixed(s.criticalF, 3); }, ellipses));
+  l.push_back(line(
+      "95% centroid ellipse, major semi-axis (D)", stats,
+      [](const auto& s) { return fixed(s.centroidEllipse.major, 3); }, ellipses));
+  l.push_back(line(
+      "95% centroid ellipse, minor semi-axis (D)", stats,
+      [](const auto& s) { return fixed(s.centroidEllipse.minor, 3); }, ellipses));
+  l.push_back(line(
+      "Hotelling T2 (centroid against zero)", stats,
+      [](const auto& s) { return fixed(s.hotellingT2, 3); }, ellipses));
+  l.push_back(line(
+      "Hotelling F(2, n-2)", stats, [](const auto& s) { return fixed(s.hotellingF, 3); },
+      ellipses));
+  l.push_back(line(
+      "Hotelling p", stats, [](const auto& s) { return fixed(s.hotellingP, 3); }, ellipses));
+
+  for (Reading reading : kReadings) {
+    const VectorStatistics& s = stats[static_cast<std::size_t>(reading)];
+    if (s.ellipseStatus != EllipseStatus::Available) {
+      table.notes.push_back(ellipseNote(readingName(reading), s));
+    }
+  }
+  return table;
+}
+
+std::string summaryText(const SummaryTable& table) {
+  std::string text;
+  for (const std::string& heading : table.heading) {
+    text += heading + "\n";
+  }
+  text += '\n';
+  text += std::string(kLabelWidth, ' ');
+  for (Reading reading : kReadings) {
+    text += pad(readingName(reading), kCellWidth, true);
+  }
+  text += "\n";
+  for (const SummaryLine& l : table.lines) {
+    std::string row = pad(l.label, kLabelWidth, false);
+    for (const std::string& cell : l.cells) {
+      row += pad(cell, kCellWidth, true);
+    }
+    text += row + "\n";
+  }
+  if (!table.notes.empty()) {
+    text += "\n";
+    for (const std::string& note : table.notes) {
+      text += note + "\n";
+    }
+  }
+  return text;
+}
+
+} // namespace torivect::report
