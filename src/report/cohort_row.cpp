@@ -33,9 +33,17 @@ bool finiteEye(const EyeVector& eye) {
 } // namespace
 
 double shownHundredths(float value) {
-  long double exact = std::fabs(static_cast<long double>(value));
-  // 24 significant bits times 100 (7 bits) is exact in the 64-bit significand.
-  return static_cast<double>(std::nearbyintl(exact * 100.0L));
+  // 24 significant bits times 100 (7 bits) is exact in double; rint rounds halves to even in
+  // the default rounding mode, as the F6.2 field does.
+  return std::rint(std::fabs(static_cast<double>(value)) * 100.0);
+}
+
+std::string changeMagnitudeText(const CohortRow& row) {
+  return withoutPadding(formatFixed(row.changeMagnitude));
+}
+
+std::string changeAxisText(const CohortRow& row) {
+  return withoutPadding(formatInteger(row.changeShownAxis, 6));
 }
 
 double axisModulo180(double degrees) {
@@ -71,9 +79,7 @@ CohortRow makeCohortRow(float t0Magnitude, float t0Axis, float t1Magnitude, floa
   float m1 = t1Magnitude;
   float a1 = t1Axis;
   batchAstigmatismChange({m0, a0}, {m1, a1}, row.changeMagnitude, row.changeAxis);
-  const std::int32_t shownAxis = nearestInteger(row.changeAxis);
-  row.changeMagnitudeText = withoutPadding(formatFixed(row.changeMagnitude));
-  row.changeAxisText = withoutPadding(formatInteger(shownAxis, 6));
+  row.changeShownAxis = nearestInteger(row.changeAxis);
 
   row.t0 = readingVector(t0Magnitude, t0Axis);
   row.t1 = readingVector(t1Magnitude, t1Axis);
@@ -81,7 +87,7 @@ CohortRow makeCohortRow(float t0Magnitude, float t0Axis, float t1Magnitude, floa
   row.change = eyeVector(std::fabs(static_cast<double>(row.changeMagnitude)),
                          static_cast<double>(row.changeAxis) + 90.0);
   row.change.shownHundredths = shownHundredths(row.changeMagnitude);
-  row.change.classAxis = axisModulo180(static_cast<double>(shownAxis) + 90.0);
+  row.change.classAxis = axisModulo180(static_cast<double>(row.changeShownAxis) + 90.0);
 
   row.finite = std::isfinite(t0Magnitude) && std::isfinite(t0Axis) && std::isfinite(t1Magnitude) &&
                std::isfinite(t1Axis) && finiteEye(row.t0) && finiteEye(row.t1) &&

@@ -28,11 +28,11 @@ struct CohortRow {
   float t0Axis = 0.0f;
   float t1Magnitude = 0.0f;
   float t1Axis = 0.0f;
-  // The change as torivect computes and writes it: the F6.2 and I6 texts without padding.
+  // The change as torivect computes it: the magnitude (zero or negative) and the axis in
+  // degrees, and the whole-degree axis its record shows.
   float changeMagnitude = 0.0f;
   float changeAxis = 0.0f;
-  std::string changeMagnitudeText;
-  std::string changeAxisText;
+  std::int32_t changeShownAxis = 0;
   // False when a value read, or one computed from them, is not finite: such a row stays out
   // of the statistics and the plots.
   bool finite = true;
@@ -40,6 +40,10 @@ struct CohortRow {
   EyeVector t1;
   EyeVector change;
 };
+
+// The change as torivect writes it: the F6.2 and I6 texts without their padding.
+std::string changeMagnitudeText(const CohortRow& row);
+std::string changeAxisText(const CohortRow& row);
 
 // Derives everything from the four values as read.
 CohortRow makeCohortRow(float t0Magnitude, float t0Axis, float t1Magnitude, float t1Axis);

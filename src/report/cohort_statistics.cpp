@@ -9,9 +9,12 @@ namespace {
 
 // The 95% quantile of the chi-square distribution with 2 degrees of freedom: -2 ln 0.05.
 constexpr double kChiSquare95 = 5.991465;
-// A covariance matrix counts as singular when det S <= kSingularity * (trace S)^2: eyes that all
-// lie on one axis leave a determinant of about 1e-17 from rounding, not 0.
-constexpr double kSingularity = 1e-12;
+// A covariance matrix counts as singular when det S <= kSingularity * (trace S)^2, that is when
+// the spread across the major axis is below about 3e-5 of the spread along it. Eyes that all
+// lie on one axis do not give 0: double rounding alone leaves about 1e-17, and the change of
+// such eyes carries the single-precision arithmetic of the batch run, whose axes are off by up
+// to 1.4e-4 degrees (its pi is 3.14159), which leaves up to about 3e-11.
+constexpr double kSingularity = 1e-9;
 
 enum class AxisClass { WithTheRule, AgainstTheRule, Oblique };
 

@@ -49,7 +49,7 @@ std::string csvLine(const std::string& file, std::int64_t rowInFile, const Cohor
   for (float value : {row.t0Magnitude, row.t0Axis, row.t1Magnitude, row.t1Axis}) {
     line += ',' + shortestFloat(value);
   }
-  line += ',' + row.changeMagnitudeText + ',' + row.changeAxisText;
+  line += ',' + changeMagnitudeText(row) + ',' + changeAxisText(row);
   addVector(line, row.t0);
   addVector(line, row.t1);
   addVector(line, row.change);

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# torivect-report's speed and memory on 10^6 rows, against the lean baseline (strtof, the
+# batch arithmetic, vector sums): median wall time of alternating runs, their ratio, and the
+# peak resident memory of each. Goals: at most 1.5x the baseline's time, at most 64 MB.
+#   bench/report_bench.sh [RUNS]   (from the repository root)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-7}
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target torivect-report report_baseline report_rows \
+  run_alternating >/dev/null
+bench=build/bench/bench
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$bench/report_rows" 1000000 >"$work/rows.txt"
+echo "rows: 1000000 ($(stat -c %s "$work/rows.txt") bytes)"
+"$bench/run_alternating" --runs "$runs" --warmup 1 -- \
+  baseline /dev/null /dev/null "$bench/report_baseline" "$work/rows.txt" --- \
+  report /dev/null /dev/null build/bench/torivect-report "$work/rows.txt" --- \
+  report-all-outputs /dev/null /dev/null build/bench/torivect-report --csv "$work/r.csv" \
+  --svg "$work/p" --html "$work/r.html" "$work/rows.txt" | tee "$work/times"
+awk '
+  { median[$1] = $2; rss[$1] = $6 }
+  END {
+    printf "report / baseline: %.2fx (goal at most 1.5x)\n", median["report"] / median["baseline"]
+    printf "report with --csv --svg --html / baseline: %.2fx\n",
+      median["report-all-outputs"] / median["baseline"]
+    printf "peak memory: report %.1f MB, with all outputs %.1f MB, baseline %.1f MB (goal at most 64 MB)\n",
+      rss["report"] / 1024, rss["report-all-outputs"] / 1024, rss["baseline"] / 1024
+  }' "$work/times"

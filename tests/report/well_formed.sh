@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Every SVG and the HTML page of a run are well-formed XML (xmllint --noout), for a small
+# cohort with ellipses, one without (singular), and one past the single-point limit (the
+# density layer).
+#   well_formed.sh TORIVECT_REPORT XMLLINT DATA_DIR
+set -euo pipefail
+report=$1
+xmllint=$2
+data=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+awk 'BEGIN { for (i = 0; i < 25000; i++) printf "%d.%02d %d %d.%02d %d\n", i % 4, i % 100, i % 181, (i * 7) % 3, (i * 3) % 100, (i * 11) % 181 }' \
+  >"$work/large.txt"
+status=0
+for name in worked-example one-axis large; do
+  input="$data/$name.txt"
+  [ -f "$input" ] || input="$work/$name.txt"
+  "$report" --svg "$work/$name" --html "$work/$name.html" "$input" >/dev/null
+  for file in "$work/$name-t0.svg" "$work/$name-t1.svg" "$work/$name-change.svg" \
+    "$work/$name.html"; do
+    if ! "$xmllint" --noout "$file"; then
+      echo "not well-formed: $(basename "$file")"
+      status=1
+    fi
+  done
+done
+[ $status = 0 ] && echo "well-formed: 12 files"
+exit $status
