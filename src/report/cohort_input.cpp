@@ -89,11 +89,11 @@ void readFailureMessage(const StopEvent& stop) {
 void readRows(DataFile& file, const TextExtent& extent, bool skipHeader, const RowHandler& handle) {
   LineSource& source = file.source;
   if (skipHeader && extent.lines > 0) {
-    beginLine(source);
-    finishLine(source);
+    source.beginLine();
+    source.finishLine();
   }
   RowReader rows = startRows(file);
-  while (source.lineNumber < extent.lastTextLine) {
+  while (source.lineNumber() < extent.lastTextLine) {
     const RowValues values = readRow(rows);
     handle(current.path, rows.rowsRead, makeCohortRow(values[0], values[1], values[2], values[3]));
   }
@@ -148,9 +148,7 @@ void readCohortFile(const std::string& path, bool skipHeader, const RowHandler& 
   DataFile file;
   file.access = DataFileAccess::ReadOnly;
   LineSource& source = file.source;
-  source.channelNumber = kDataFileChannel;
-  source.fileName = path;
-  source.hasFileName = true;
+  source.name(kDataFileChannel, path);
   ByteChannel channel;
   if (S_ISREG(info.st_mode)) {
     channel.fd = fd;
@@ -158,9 +156,9 @@ void readCohortFile(const std::string& path, bool skipHeader, const RowHandler& 
     channel.data = held.data();
     channel.size = held.size();
   }
-  openLineSource(source, channel);
+  source.open(channel);
   readRows(file, extent, skipHeader, handle);
-  closeLineSource(source);
+  source.close();
   ::close(fd);
 }
 
