@@ -11,60 +11,19 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "support/answers.h"
 #include "support/astigmatism_change_cases.h"
 #include "support/program_run.h"
-#include "support/screens.h"
+#include "support/stop_report.h"
+#include "support/transcript.h"
 
 namespace torivect::testing {
 namespace {
 
-const std::string kMenu = menuScreen() + afterMenuAnswer();
-// Menu "2", mode "2", continue "1".
-const std::string kToTheBatch = "2\n2\n1\n";
-
-std::string modeQuestion() {
-  return line("      **** change of astigmatism ****") + blanks(2) + blanks(1) +
-         line("      n=1 (1) or n>1 (2)");
-}
-
-std::string formatNotice() {
-  const std::string rule(46, '-');
-  return blanks(1) + line(rule) + line("Data-file format ASCII; four columns expected:") +
-         blanks(1) + line("astigmatism at t0   magnitude (D) :  column 1") +
-         line("                    axis (deg)    :  column 2") +
-         line("astigmatism at t1   magnitude (D) :  column 3") +
-         line("                    axis (deg)    :  column 4") + line(rule) + blanks(1) +
-         line("      continue (1) or exit (2)");
-}
-
-std::string inputNamePrompt() {
-  return blanks(1) + line("      name of input datafile");
-}
-std::string rowCountPrompt() {
-  return blanks(1) + line("      number of rows");
-}
-std::string outputNamePrompt() {
-  return blanks(1) + line("      name of output datafile");
-}
-std::string rowCountRefused() {
-  return blanks(1) + line("n should be 1,2,...,2000");
-}
-std::string sameFileRefused() {
-  return blanks(1) + line("input file is not allowed to be output file!");
-}
-
-// Everything up to the output-name answer when no answer is refused.
-std::string promptsOfARun() {
-  return kMenu + modeQuestion() + formatNotice() + inputNamePrompt() + rowCountPrompt() +
-         outputNamePrompt();
-}
-
-// One output record: the F6.2 magnitude field, the I6 axis field, CR LF.
-std::string record(const std::string& magnitude, int axis) {
-  std::string axisText = std::to_string(axis);
-  return std::string(6 - magnitude.size(), ' ') + magnitude +
-         std::string(6 - axisText.size(), ' ') + axisText + "\r\n";
-}
+// The screens of a whole run, no answer refused (the names typed are not shown), and of a
+// run whose input file cannot be opened (its screens up to the output-name answer).
+const std::string kRunScreens = transcriptOutput("batch_run");
+const std::string kStopScreens = transcriptOutput("batch_input_file_missing");
 
 // Each test gets a fresh directory as the program's working directory.
 class DataFileBatchRun : public ::testing::Test {
@@ -94,16 +53,6 @@ void expectNormalEnd(const ProgramResult& r) {
   EXPECT_EQ(r.exitStatus, 0);
 }
 
-void expectStop(const ProgramResult& r, const std::string& locationPart,
-                const std::string& problem) {
-  std::vector<std::string> lines = errorLines(r);
-  ASSERT_EQ(lines.size(), 3u) << r.err;
-  EXPECT_NE(lines[0].find(locationPart), std::string::npos) << lines[0];
-  EXPECT_EQ(lines[1], "No call trace is available");
-  EXPECT_EQ(lines[2], errorLine(problem));
-  EXPECT_EQ(r.exitStatus, 2);
-}
-
 // The rows of the batch arithmetic table, one per line with blanks between the columns.
 TEST_F(DataFileBatchRun, WholeSessionAndTheWorkedRecords) {
   std::string rows;
@@ -116,8 +65,8 @@ TEST_F(DataFileBatchRun, WholeSessionAndTheWorkedRecords) {
   put("data", rows);
   ProgramResult r =
       batch("data\n" + std::to_string(std::size(kBatchChangeCases)) + "\nresult.dat\n");
-  EXPECT_EQ(r.out, promptsOfARun() + exitScreen()) << "nothing between the last answer and "
-                                                      "the exit screen";
+  EXPECT_EQ(r.out, kRunScreens) << "nothing between the last answer and "
+                                   "the exit screen";
   expectNormalEnd(r);
   EXPECT_EQ(get("result.dat"), records);
   EXPECT_EQ(get("data"), rows) << "the input file is unchanged";
@@ -133,22 +82,29 @@ TEST_F(DataFileBatchRun, RowLayout) {
   };
   const Row rows[] = {
       {"a row over two lines", "1 90\n2 90\n1.5 10\n0.25 100\n", 2,
-       record("-1.00", 180) + record("-1.75", 10)},
+       " -1.00   180\r\n"
+       " -1.75    10\r\n"},
       {"values after the fourth are dropped", "1 90 2 90 7 7\n2 45 2 135\n", 2,
-       record("-1.00", 180) + record("-4.00", 45)},
+       " -1.00   180\r\n"
+       " -4.00    45\r\n"},
       {"an omitted column keeps the previous row's value", "1 0 0 0\n,,2,90\n", 2,
-       record("-1.00", 180) + record("-3.00", 180)},
+       " -1.00   180\r\n"
+       " -3.00   180\r\n"},
       {"a slash keeps the rest of the previous row", "2 45 2 135\n1 0 /\n", 2,
-       record("-4.00", 45) + record("-2.24", 32)},
-      {"a column the first row leaves out is zero", ",90,2,90\n", 1, record("-2.00", 180)},
-      {"blank lines before a row are passed over", "\n \t \n1 90 2 90\n", 1, record("-1.00", 180)},
+       " -4.00    45\r\n"
+       " -2.24    32\r\n"},
+      {"a column the first row leaves out is zero", ",90,2,90\n", 1, " -2.00   180\r\n"},
+      {"blank lines before a row are passed over", "\n \t \n1 90 2 90\n", 1, " -1.00   180\r\n"},
       {"CR LF line ends", "1 90 2 90\r\n2 45 2 135\r\n", 2,
-       record("-1.00", 180) + record("-4.00", 45)},
+       " -1.00   180\r\n"
+       " -4.00    45\r\n"},
       {"commas and tabs separate", "1,90,2,90\n2\t45\t2\t135\n", 2,
-       record("-1.00", 180) + record("-4.00", 45)},
+       " -1.00   180\r\n"
+       " -4.00    45\r\n"},
       {"lines after the n-th row are never read", "1 90 2 90\n2 45 2 135\nno row\n", 2,
-       record("-1.00", 180) + record("-4.00", 45)},
-      {"a last line without a line end", "1 90 2 90", 1, record("-1.00", 180)},
+       " -1.00   180\r\n"
+       " -4.00    45\r\n"},
+      {"a last line without a line end", "1 90 2 90", 1, " -1.00   180\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -163,7 +119,7 @@ TEST_F(DataFileBatchRun, RowLayout) {
 
 TEST_F(DataFileBatchRun, TwoThousandRowsInOrder) {
   const std::string cycle[] = {"1 90 2 90\n", "1.5 10 0.25 100\n", "2 45 2 135\n"};
-  const std::string records[] = {record("-1.00", 180), record("-1.75", 10), record("-4.00", 45)};
+  const std::string records[] = {" -1.00   180\r\n", " -1.75    10\r\n", " -4.00    45\r\n"};
   std::string input;
   std::string expected;
   for (int i = 0; i < 2001; ++i) {
@@ -177,18 +133,6 @@ TEST_F(DataFileBatchRun, TwoThousandRowsInOrder) {
   expectNormalEnd(r);
   EXPECT_EQ(get("out").size(), 2000u * 14u);
   EXPECT_EQ(get("out"), expected);
-}
-
-TEST_F(DataFileBatchRun, ContinueQuestion) {
-  // An unaccepted answer gives the whole notice again; "2" ends the program at once.
-  ProgramRun run;
-  run.input = "2\n2\nx\n\n2\n";
-  run.workingDirectory = dir_;
-  ProgramResult r = runTorivect(run);
-  EXPECT_EQ(r.out, kMenu + modeQuestion() + formatNotice() + inputNotCorrect() + formatNotice() +
-                       inputNotCorrect() + formatNotice() + exitScreen());
-  expectNormalEnd(r);
-  EXPECT_TRUE(entries().empty()) << "no file is touched";
 }
 
 TEST_F(DataFileBatchRun, RowCountIsAskedAgainUntilInRange) {
@@ -207,16 +151,16 @@ TEST_F(DataFileBatchRun, RowCountIsAskedAgainUntilInRange) {
       {"2147483647\n1\n", 1, 1},
   };
   put("in", "1 90 2 90\n1.5 10 0.25 100\n2 45 2 135\n");
-  const std::string allRecords = record("-1.00", 180) + record("-1.75", 10) + record("-4.00", 45);
+  const std::string screensByRefusals[] = {kRunScreens,
+                                           transcriptOutput("batch_row_count_refused_once"),
+                                           transcriptOutput("batch_row_count_refused_twice")};
+  const std::string allRecords = " -1.00   180\r\n"
+                                 " -1.75    10\r\n"
+                                 " -4.00    45\r\n";
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.answers));
     ProgramResult r = batch("in\n" + row.answers + "out\n");
-    std::string count = rowCountPrompt();
-    for (int i = 0; i < row.refusals; ++i) {
-      count += rowCountRefused() + rowCountPrompt();
-    }
-    EXPECT_EQ(r.out, kMenu + modeQuestion() + formatNotice() + inputNamePrompt() + count +
-                         outputNamePrompt() + exitScreen());
+    EXPECT_EQ(r.out, screensByRefusals[static_cast<std::size_t>(row.refusals)]);
     expectNormalEnd(r);
     EXPECT_EQ(get("out"), allRecords.substr(0, static_cast<std::size_t>(row.n) * 14));
   }
@@ -236,6 +180,7 @@ TEST_F(DataFileBatchRun, OutputNameMayNotDenoteTheInputFile) {
     bool refused;
     std::string written; // the file that receives the record when accepted
   };
+  const std::string refusedScreens = transcriptOutput("batch_same_name_refused");
   const Row cases[] = {
       {"data", true, ""}, {"data   ", true, ""},     {"./data", true, ""},
 #ifndef _WIN32
@@ -251,15 +196,11 @@ TEST_F(DataFileBatchRun, OutputNameMayNotDenoteTheInputFile) {
   for (const Row& row : cases) {
     SCOPED_TRACE(::testing::PrintToString(row.answer));
     ProgramResult r = batch("data\n1\n" + row.answer + "\nout\n");
-    std::string expected = promptsOfARun();
-    if (row.refused) {
-      expected += sameFileRefused() + outputNamePrompt();
-    }
-    EXPECT_EQ(r.out, expected + exitScreen());
+    EXPECT_EQ(r.out, row.refused ? refusedScreens : kRunScreens);
     expectNormalEnd(r);
     EXPECT_EQ(get("data"), rows) << "the input rows are never overwritten";
     const std::string written = row.refused ? "out" : row.written;
-    EXPECT_EQ(get(written), record("-1.00", 180));
+    EXPECT_EQ(get(written), " -1.00   180\r\n");
     std::filesystem::remove(path(written));
   }
 }
@@ -269,9 +210,9 @@ TEST_F(DataFileBatchRun, NamesLongerThanThirtyCharactersAreCut) {
   put(thirty, "1 90 2 90\n");
   // The second answer differs from the first only after character 30: the same name.
   ProgramResult r = batch(thirty + "4567.in\n1\n" + thirty + "89.out\n" + "out" + thirty + "XYZ\n");
-  EXPECT_EQ(r.out, promptsOfARun() + sameFileRefused() + outputNamePrompt() + exitScreen());
+  EXPECT_EQ(r.out, transcriptOutput("batch_same_name_refused"));
   expectNormalEnd(r);
-  EXPECT_EQ(get("out" + thirty.substr(0, 27)), record("-1.00", 180));
+  EXPECT_EQ(get("out" + thirty.substr(0, 27)), " -1.00   180\r\n");
   EXPECT_EQ(entries().size(), 2u);
 }
 
@@ -280,7 +221,7 @@ TEST_F(DataFileBatchRun, LeadingBlankNamesAnotherFile) {
   put(" data.txt", "1 90 2 90\n");
   ProgramResult r = batch(" data.txt\n1\nout\n");
   expectNormalEnd(r);
-  EXPECT_EQ(get("out"), record("-1.00", 180));
+  EXPECT_EQ(get("out"), " -1.00   180\r\n");
 }
 
 TEST_F(DataFileBatchRun, LongerOutputFileIsCutToTheNewRecords) {
@@ -288,7 +229,8 @@ TEST_F(DataFileBatchRun, LongerOutputFileIsCutToTheNewRecords) {
   put("out", std::string(1000, '#') + "\r\n");
   ProgramResult r = batch("in\n2\nout\n");
   expectNormalEnd(r);
-  EXPECT_EQ(get("out"), record("-1.00", 180) + record("-4.00", 45));
+  EXPECT_EQ(get("out"), " -1.00   180\r\n"
+                        " -4.00    45\r\n");
 }
 
 // The mode decides: even root, who could write it, reads a file without write bits as such.
@@ -297,7 +239,7 @@ TEST_F(DataFileBatchRun, ReadOnlyInputIsReadNormally) {
   makeReadOnly(path("in"));
   ProgramResult r = batch("in\n1\nout\n");
   expectNormalEnd(r);
-  EXPECT_EQ(get("out"), record("-1.00", 180));
+  EXPECT_EQ(get("out"), " -1.00   180\r\n");
   EXPECT_EQ(get("in"), "1 90 2 90\n");
   struct stat st {};
   ASSERT_EQ(::stat(path("in").c_str(), &st), 0);
@@ -387,17 +329,10 @@ TEST_F(DataFileBatchRun, EveryFailureStopsWithTheReport) {
 #endif
     row.prepare();
     ProgramResult r = batch(row.answers);
-    EXPECT_EQ(r.out, promptsOfARun()) << "no exit screen";
-    expectStop(r, row.location, row.problem);
+    EXPECT_EQ(r.out, kStopScreens);
+    expectStopReport(r, row.location, row.problem);
     row.check();
   }
-}
-
-TEST_F(DataFileBatchRun, MalformedRowCountStopsOnTheConsole) {
-  ProgramResult r = batch("in\n1.5\n");
-  EXPECT_EQ(r.out, kMenu + modeQuestion() + formatNotice() + inputNamePrompt() + rowCountPrompt());
-  expectStop(r, "on channel 5", "Bad integer for item 1 in list input");
-  EXPECT_TRUE(entries().empty()) << "no file is opened before all answers are in";
 }
 
 } // namespace

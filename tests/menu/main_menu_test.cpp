@@ -1,21 +1,27 @@
-// The menu loop, help and exit screens as a user sees them: whole transcripts of the real
-// executable, compared byte for byte.
+// The menu loop, help and exit screens as a user sees them. The whole screens are the session
+// transcripts menu_*; these tests pin down the blank-line counts a transcript only shows, and
+// the answers that all end a run the same way.
 
 #include <gtest/gtest.h>
 
 #include "support/program_run.h"
 #include "support/screens.h"
+#include "support/transcript.h"
 
 namespace torivect::testing {
 namespace {
 
-const std::string kMenu = menuScreen() + afterMenuAnswer();
-
-TEST(MainMenu, ExitThroughMenuWritesTheExactScreens) {
-  ProgramResult r = runTorivect("4\n");
-  EXPECT_EQ(r.out, kMenu + exitScreen());
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.exitStatus, 0);
+// Only the first character counts, by exact comparison, letters only in lower case; CR LF
+// line ends, and a last line without LF still counts.
+TEST(MainMenu, EveryExitAnswerGivesTheSameScreens) {
+  const std::string expected = transcriptOutput("menu_exit");
+  for (const char* answers : {"4\n", "e\n", "exit\n", "4abc\n", "4\r\n", "4"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(answers)));
+    ProgramResult r = runTorivect(answers);
+    EXPECT_EQ(r.out, expected) << firstDifference(expected, r.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exitStatus, 0);
+  }
 }
 
 TEST(MainMenu, FirstOutputIsTwelveBlankLinesThenTitle) {
@@ -31,7 +37,6 @@ TEST(MainMenu, EmptyAnswerPutsThirtySevenBlankLinesBeforeTheTitle) {
   ASSERT_NE(first, std::string::npos);
   std::string between = blanks(37) + line("TORIVECT options:");
   EXPECT_EQ(r.out.substr(first + menuEnd.size(), between.size()), between);
-  EXPECT_EQ(r.out, kMenu + kMenu + exitScreen());
 }
 
 TEST(MainMenu, ExitLeavesFortyThreeBlankLinesThenSix) {
@@ -39,42 +44,6 @@ TEST(MainMenu, ExitLeavesFortyThreeBlankLinesThenSix) {
   std::string tail = blanks(43) + line("TORIVECT collapsed to DOS") + blanks(6);
   ASSERT_GE(r.out.size(), tail.size());
   EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
-}
-
-// Only the first character counts, by exact comparison; letters only in lower case.
-TEST(MainMenu, DispatchTable) {
-  struct Row {
-    const char* answers;
-    std::string expected;
-  };
-  const std::string help = kMenu + helpScreen();
-  const Row rows[] = {
-      {"e\n", kMenu + exitScreen()},
-      {"exit\n", kMenu + exitScreen()},
-      {"4abc\n", kMenu + exitScreen()},
-      {"E\n4\n", kMenu + kMenu + exitScreen()},
-      {"H\n4\n", kMenu + kMenu + exitScreen()},
-      {" 4\n4\n", kMenu + kMenu + exitScreen()},
-      {"5\n4\n", kMenu + kMenu + exitScreen()},
-      {"\t4\n4\n", kMenu + kMenu + exitScreen()},
-      {"3\n\n4\n", help + kMenu + exitScreen()},
-      {"h\nx\n4\n", help + kMenu + exitScreen()},
-      {"help\n1\n4\n", help + kMenu + exitScreen()},
-      // "4" at the help wait returns to the menu; it does not end the program.
-      {"3\n4\n4\n", help + kMenu + exitScreen()},
-      // CR LF line ends, and a lone CR ended by LF is an empty answer.
-      {"\r\n4\r\n", kMenu + kMenu + exitScreen()},
-      {"4\r\n", kMenu + exitScreen()},
-      // A last line without LF still counts.
-      {"4", kMenu + exitScreen()},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(::testing::PrintToString(std::string(row.answers)));
-    ProgramResult r = runTorivect(row.answers);
-    EXPECT_EQ(r.out, row.expected);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.exitStatus, 0);
-  }
 }
 
 TEST(MainMenu, HelpLinesAreAtMostFiftyTwoCharacters) {
