@@ -43,7 +43,18 @@ EmulatedExtended binary(const EmulatedExtended& a, const EmulatedExtended& b, Op
   return r.take();
 }
 
+// MPFR keeps caches per thread for its functions (the constant pi of the argument
+// reduction, among others): released when the thread ends, so a leak checker finds none.
+struct CacheRelease {
+  CacheRelease() = default;
+  CacheRelease(const CacheRelease&) = delete;
+  CacheRelease& operator=(const CacheRelease&) = delete;
+  ~CacheRelease() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
+};
+
 template <typename Function> EmulatedExtended ofFloat(float argument, Function function) {
+  thread_local const CacheRelease release;
+  (void)release;
   // A float is exact at precision 64; the function's result is correctly rounded.
   Result in;
   mpfr_set_flt(in.x, argument, MPFR_RNDN);
