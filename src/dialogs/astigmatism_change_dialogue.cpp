@@ -19,11 +19,13 @@ void readReading(std::string_view title, Spherocylinder& record) {
   writeBlankLines(1);
   writeTextLine(title);
   writeBlankLines(1);
-  writeTextLine("      magnitude (D)");
-  readReal(record.cylinder);
+  constexpr std::string_view kMagnitude = "      magnitude (D)";
+  constexpr std::string_view kAxis = "      axis (deg)";
+  writeTextLine(kMagnitude);
+  readReal(record.cylinder, kMagnitude);
   if (record.cylinder != 0.0f) {
-    writeTextLine("      axis (deg)");
-    readReal(record.axis);
+    writeTextLine(kAxis);
+    readReal(record.axis, kAxis);
   }
   if (record.cylinder < 0.0f) {
     toPlusCylinder(record.cylinder, record.axis);
@@ -66,13 +68,14 @@ void runConsolePass(RunState& state) {
 DialogueOutcome AstigmatismChangeDialogue(RunState& state) {
   writeTextLine("      **** change of astigmatism ****");
   writeBlankLines(2);
+  static constexpr std::string_view kModePrompt = "      n=1 (1) or n>1 (2)";
   const char mode = promptForChoice(
       state,
       [] {
         writeBlankLines(1);
-        writeTextLine("      n=1 (1) or n>1 (2)");
+        writeTextLine(kModePrompt);
       },
-      "12");
+      kModePrompt, "12");
   if (mode == '2') {
     DataFileBatch(state); // the run ends with the exit screen after it
     return DialogueOutcome::Exit;

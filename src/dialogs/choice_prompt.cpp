@@ -6,10 +6,10 @@
 namespace torivect {
 
 char promptForChoice(RunState& state, const std::function<void()>& writeBlock,
-                     std::string_view accepted) {
+                     std::string_view prompt, std::string_view accepted) {
   for (;;) {
     writeBlock();
-    state.choice = readChoice();
+    state.choice = readChoice(prompt);
     if (accepted.find(state.choice) != std::string_view::npos) {
       return state.choice;
     }
@@ -19,13 +19,14 @@ char promptForChoice(RunState& state, const std::function<void()>& writeBlock,
 }
 
 FollowUpChoice FollowUpPrompt(RunState& state) {
+  static constexpr std::string_view kPrompt = "      again (1), menu (2), or exit (3)";
   char answer = promptForChoice(
       state,
       [] {
         writeBlankLines(1);
-        writeTextLine("      again (1), menu (2), or exit (3)");
+        writeTextLine(kPrompt);
       },
-      "123");
+      kPrompt, "123");
   switch (answer) {
   case '1':
     return FollowUpChoice::Again;

@@ -9,10 +9,11 @@
 
 namespace torivect {
 
-// Writes the block, reads a choice into state.choice, and returns the first accepted
-// character; every other answer gives the retry message and the block again.
+// Writes the block, whose last line is the prompt, reads a choice answering it into
+// state.choice, and returns the first accepted character; every other answer gives the retry
+// message and the block again.
 char promptForChoice(RunState& state, const std::function<void()>& writeBlock,
-                     std::string_view accepted);
+                     std::string_view prompt, std::string_view accepted);
 
 // "again (1), menu (2), or exit (3)".
 FollowUpChoice FollowUpPrompt(RunState& state);

@@ -33,6 +33,8 @@ struct BatchRows {
   Column changeAxis{};
 };
 
+constexpr std::string_view kContinuePrompt = "      continue (1) or exit (2)";
+
 void writeFormatNotice() {
   writeBlankLines(1);
   writeTextLine(kNoticeRule);
@@ -44,7 +46,7 @@ void writeFormatNotice() {
   writeTextLine("                    axis (deg)    :  column 4");
   writeTextLine(kNoticeRule);
   writeBlankLines(1);
-  writeTextLine("      continue (1) or exit (2)");
+  writeTextLine(kContinuePrompt);
 }
 
 // A null answer keeps the count as it was (0 before the first accepted answer), so it is
@@ -53,8 +55,9 @@ std::int32_t askRowCount() {
   std::int32_t n = 0;
   for (;;) {
     writeBlankLines(1);
-    writeTextLine("      number of rows");
-    readInteger(n);
+    constexpr std::string_view kPrompt = "      number of rows";
+    writeTextLine(kPrompt);
+    readInteger(n, kPrompt);
     if (n >= 1 && n <= kMaxRows) {
       return n;
     }
@@ -68,8 +71,9 @@ std::int32_t askRowCount() {
 NameField askOutputName(const NameField& inputName) {
   for (;;) {
     writeBlankLines(1);
-    writeTextLine("      name of output datafile");
-    NameField outputName = readName();
+    constexpr std::string_view kPrompt = "      name of output datafile";
+    writeTextLine(kPrompt);
+    NameField outputName = readName(kPrompt);
     if (outputName != inputName && !sameExistingFile(inputName, outputName)) {
       return outputName;
     }
@@ -113,12 +117,13 @@ void writeRecords(const NameField& outputName, std::int32_t n, const BatchRows& 
 } // namespace
 
 void DataFileBatch(RunState& state) {
-  if (promptForChoice(state, writeFormatNotice, "12") == '2') {
+  if (promptForChoice(state, writeFormatNotice, kContinuePrompt, "12") == '2') {
     return;
   }
   writeBlankLines(1);
-  writeTextLine("      name of input datafile");
-  const NameField inputName = readName();
+  constexpr std::string_view kInputPrompt = "      name of input datafile";
+  writeTextLine(kInputPrompt);
+  const NameField inputName = readName(kInputPrompt);
   const std::int32_t n = askRowCount();
   const NameField outputName = askOutputName(inputName);
 

@@ -13,13 +13,16 @@ namespace {
 // stored the moment it is read. A negative cylinder is brought into plus-cylinder form at
 // once, before anything else is asked. A skipped or null answer keeps the field's content.
 void readLens(Spherocylinder& lens) {
-  writeTextLine("      sphere (D)");
-  readReal(lens.sphere);
-  writeTextLine("      cylinder (D)");
-  readReal(lens.cylinder);
+  constexpr std::string_view kSphere = "      sphere (D)";
+  constexpr std::string_view kCylinder = "      cylinder (D)";
+  constexpr std::string_view kAxis = "      axis (deg)";
+  writeTextLine(kSphere);
+  readReal(lens.sphere, kSphere);
+  writeTextLine(kCylinder);
+  readReal(lens.cylinder, kCylinder);
   if (lens.cylinder != 0.0f) {
-    writeTextLine("      axis (deg)");
-    readReal(lens.axis);
+    writeTextLine(kAxis);
+    readReal(lens.axis, kAxis);
   }
   if (lens.cylinder < 0.0f) {
     toPlusCylinder(lens.sphere, lens.cylinder, lens.axis);

@@ -9,17 +9,18 @@ namespace torivect {
 namespace {
 
 constexpr std::string_view kHelpRule = "---------------------------------------------------";
+constexpr std::string_view kMenuTitle = "TORIVECT options:"; // the answer serves the whole menu
+constexpr std::string_view kHelpWait = "                        press ENTER to continue ...";
 
 void writeMenuScreen() {
   writeBlankLines(12);
-  writeTextLine("TORIVECT options:");
+  writeTextLine(kMenuTitle);
   writeBlankLines(2);
   writeTextLine("      over-refraction         (1)");
   writeTextLine("      change of astigmatism   (2)");
   writeTextLine("      some info and help      (3)");
   writeTextLine("      exit                    (4)");
   writeBlankLines(6);
-  console().lastPrompt = "TORIVECT options:"; // the answer serves the whole menu
 }
 
 } // namespace
@@ -44,8 +45,8 @@ void HelpScreen(RunState& state) {
   writeTextLine("input is either from console (n=1) or from datafile");
   writeTextLine(kHelpRule);
   writeBlankLines(1);
-  writeTextLine("                        press ENTER to continue ...");
-  state.choice = readChoice(); // any answer returns to the menu
+  writeTextLine(kHelpWait);
+  state.choice = readChoice(kHelpWait); // any answer returns to the menu
 }
 
 void ExitScreen() {
@@ -57,7 +58,7 @@ void ExitScreen() {
 void MainMenu(RunState& state) {
   for (;;) {
     writeMenuScreen();
-    state.choice = readChoice();
+    state.choice = readChoice(kMenuTitle);
     writeBlankLines(25);
     DialogueOutcome outcome = DialogueOutcome::Menu;
     switch (state.choice) {

@@ -16,7 +16,6 @@ void attachConsole(ByteChannel input, OutputChannel output, OutputChannel error,
   Console& c = console();
   c.output = output;
   c.error = error;
-  c.lastPrompt.clear();
   c.input.name(kConsoleInputChannel, std::nullopt);
   c.input.beginRead("read", {});
   c.input.open(input, inputLimits);
@@ -26,8 +25,7 @@ void detachConsole() {
   console().input.close();
 }
 
-std::string consoleReadDetail() {
-  std::string_view prompt = console().lastPrompt;
+std::string answerDetail(std::string_view prompt) {
   std::size_t first = prompt.find_first_not_of(' ');
   prompt = first == std::string_view::npos ? std::string_view() : prompt.substr(first);
   std::string detail;

@@ -15,9 +15,6 @@ struct Console {
   LineSource input;     // channel 5
   OutputChannel output; // channel 6
   OutputChannel error;  // the report of a fatal stop
-  // The latest text line written that was not blank: the prompt an answer serves, named in
-  // the location line of a failed read.
-  std::string lastPrompt;
 };
 
 Console& console();
@@ -30,8 +27,8 @@ void attachConsole(ByteChannel input, OutputChannel output, OutputChannel error,
 void detachConsole();
 
 // What a console read serves, for the location line of a failed read: the prompt it answers
-// (the latest text line written), as "answer to \"...\"", or nothing.
-std::string consoleReadDetail();
+// as written (leading blanks are dropped) in "answer to \"...\"", or nothing for no prompt.
+std::string answerDetail(std::string_view prompt);
 
 // Writes bytes to an output channel in full (retrying short counts and EINTR). Returns false
 // with errno set when the channel refuses them.

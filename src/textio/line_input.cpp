@@ -4,9 +4,9 @@
 
 namespace torivect {
 
-char readChoice() {
+char readChoice(std::string_view prompt) {
   LineSource& in = console().input;
-  in.beginRead("readChoice", consoleReadDetail());
+  in.beginRead("readChoice", answerDetail(prompt));
   in.beginLine();
   const int c = in.peek();
   const char choice = c >= 0 ? static_cast<char>(c) : ' ';
@@ -14,9 +14,9 @@ char readChoice() {
   return choice;
 }
 
-NameField readName() {
+NameField readName(std::string_view prompt) {
   LineSource& in = console().input;
-  in.beginRead("readName", consoleReadDetail());
+  in.beginRead("readName", answerDetail(prompt));
   in.beginLine();
   NameField field;
   field.fill(' ');

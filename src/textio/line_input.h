@@ -15,11 +15,13 @@ inline constexpr std::size_t kNameWidth = 30;
 // A file name as typed: exactly kNameWidth bytes, blank-padded on the right.
 using NameField = std::array<char, kNameWidth>;
 
+// Each read is handed the prompt it answers, as written, for the location of a failed read.
+
 // The first character of the answer line, a blank for an empty line.
-char readChoice();
+char readChoice(std::string_view prompt = {});
 
 // The first kNameWidth characters of the answer line, blank-padded.
-NameField readName();
+NameField readName(std::string_view prompt = {});
 
 inline std::string_view nameFieldText(const NameField& field) {
   return std::string_view(field.data(), field.size());

@@ -32,9 +32,6 @@ void writeTextLine(std::string_view text) {
   line += ' ';
   line += text;
   line += kLineEnd;
-  if (text != " ") {
-    console().lastPrompt.assign(text);
-  }
   putLine("writeTextLine", line);
 }
 

@@ -589,12 +589,12 @@ void readInteger(LineSource& source, std::int32_t& target) {
 }
 
 // The console reads also name the prompt they answer, for the report of a failed read.
-void readReal(float& target) {
-  readReal(console().input, consoleReadDetail(), target);
+void readReal(float& target, std::string_view prompt) {
+  readReal(console().input, answerDetail(prompt), target);
 }
 
-void readInteger(std::int32_t& target) {
-  readInteger(console().input, consoleReadDetail(), target);
+void readInteger(std::int32_t& target, std::string_view prompt) {
+  readInteger(console().input, answerDetail(prompt), target);
 }
 
 } // namespace torivect

@@ -17,10 +17,10 @@ namespace torivect {
 // The largest repeat count "r*" accepts.
 inline constexpr std::int32_t kMaxRepeatCount = 200'000'000;
 
-// One real target from the console input.
-void readReal(float& target);
-// One integer target from the console input.
-void readInteger(std::int32_t& target);
+// One real target from the console input, answering the prompt given (as written).
+void readReal(float& target, std::string_view prompt = {});
+// One integer target from the console input, answering the prompt given (as written).
+void readInteger(std::int32_t& target, std::string_view prompt = {});
 // Four real targets, filled in order, from the given source (an open data file).
 void readRealRow(LineSource& source, float& first, float& second, float& third, float& fourth);
 
