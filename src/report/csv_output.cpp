@@ -2,8 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-
-#include "report/summary_table.h"
+#include <string_view>
 
 namespace torivect::report {
 namespace {
@@ -23,12 +22,37 @@ std::string csvField(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string coordinate(double value) {
-  return std::isfinite(value) ? fixed(value, 6) : std::string();
+// Appends a coordinate with 6 decimals (a negative zero as zero), nothing when not finite.
+void appendCoordinate(std::string& line, double value) {
+  line += ',';
+  if (!std::isfinite(value)) {
+    return;
+  }
+  char buffer[400];
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+  if (ec != std::errc()) {
+    return;
+  }
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string_view::npos) {
+    text.remove_prefix(1);
+  }
+  line += text;
 }
 
-void addVector(std::string& line, const EyeVector& eye) {
-  line += ',' + coordinate(eye.x) + ',' + coordinate(eye.y);
+void appendVector(std::string& line, const EyeVector& eye) {
+  appendCoordinate(line, eye.x);
+  appendCoordinate(line, eye.y);
+}
+
+void appendFloat(std::string& line, float value) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  line += ',';
+  if (ec == std::errc()) {
+    line.append(buffer, static_cast<std::size_t>(end - buffer));
+  }
 }
 
 } // namespace
@@ -45,15 +69,23 @@ std::string csvHeader() {
 }
 
 std::string csvLine(const std::string& file, std::int64_t rowInFile, const CohortRow& row) {
-  std::string line = csvField(file) + ',' + std::to_string(rowInFile);
+  std::string line;
+  line.reserve(160);
+  line += csvField(file);
+  line += ',';
+  line += std::to_string(rowInFile);
   for (float value : {row.t0Magnitude, row.t0Axis, row.t1Magnitude, row.t1Axis}) {
-    line += ',' + shortestFloat(value);
+    appendFloat(line, value);
   }
-  line += ',' + changeMagnitudeText(row) + ',' + changeAxisText(row);
-  addVector(line, row.t0);
-  addVector(line, row.t1);
-  addVector(line, row.change);
-  return line + '\n';
+  line += ',';
+  line += changeMagnitudeText(row);
+  line += ',';
+  line += changeAxisText(row);
+  appendVector(line, row.t0);
+  appendVector(line, row.t1);
+  appendVector(line, row.change);
+  line += '\n';
+  return line;
 }
 
 } // namespace torivect::report
