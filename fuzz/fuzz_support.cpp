@@ -29,9 +29,10 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 
 } // namespace
 
-MemoryConsole::MemoryConsole(const std::uint8_t* data, std::size_t size, Capture& capture) {
+MemoryConsole::MemoryConsole(const std::uint8_t* data, std::size_t size, Capture& capture,
+                             LineLimits limits) {
   attachConsole(ByteChannel{-1, data, size, 0}, OutputChannel{-1, &capture.out},
-                OutputChannel{-1, &capture.err});
+                OutputChannel{-1, &capture.err}, limits);
 }
 
 MemoryConsole::~MemoryConsole() {

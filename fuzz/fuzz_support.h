@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "textio/line_source.h"
+
 namespace torivect::fuzzing {
 
 // Captured console output and error report of one run.
@@ -20,7 +22,8 @@ struct Capture {
 // Attaches the console to the given input bytes and to the capture strings; detaches (and
 // frees the input buffer) when it goes out of scope.
 struct MemoryConsole {
-  MemoryConsole(const std::uint8_t* data, std::size_t size, Capture& capture);
+  MemoryConsole(const std::uint8_t* data, std::size_t size, Capture& capture,
+                LineLimits limits = {});
   ~MemoryConsole();
   MemoryConsole(const MemoryConsole&) = delete;
   MemoryConsole& operator=(const MemoryConsole&) = delete;

@@ -1,18 +1,23 @@
 // Fuzz target for the free-form number reader.
 //
-// Input: one selector byte, then the bytes of a source. Two things are checked:
+// Input: one selector byte, then the bytes of a source. Three things are checked:
 // 1. The whole source as the console input, read by a sequence of operations that the
 //    selector chooses (readReal, readInteger, readRealRow, readName) until the input runs
 //    out. Every run must end in the fatal stop (the input is finite) with a well-formed report
 //    on channel 5 and one of the reader's problem texts, and the reader writes nothing to the
 //    console.
-// 2. A differential check of each of the first lines on its own: where the first value of the
+// 2. The same run with small line limits: a block size of 1 to 8 bytes (from the selector)
+//    must give exactly the same report; a maximum line length of kSmallLineLength must give
+//    the same report when no line of the source is longer, and a reader's problem text in any
+//    case.
+// 3. A differential check of each of the first lines on its own: where the first value of the
 //    line is a plain decimal (optional sign, digits with at most one point, optional exponent
 //    with E, e, D, d or a bare sign), readReal must give exactly the bits of the C library's
 //    strtof of the same number; where it is a plain integer, readInteger must give its value
 //    or fail with the overflow text; 'inf', 'infinity' and 'nan' must give their kind with the
 //    sign.
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -31,6 +36,7 @@ namespace torivect::fuzzing {
 namespace {
 
 constexpr std::size_t kLinesCompared = 8;
+constexpr std::int64_t kSmallLineLength = 24;
 
 std::set<std::string> readerProblemTexts() {
   std::set<std::string> texts = {"End of file", "Reading more data than the record size (RECL)"};
@@ -64,10 +70,11 @@ std::string hex(std::uint32_t bits) {
   return text;
 }
 
-// Part 1: the whole source through the console, operation after operation.
-void readWholeSource(std::uint8_t selector, const std::uint8_t* data, std::size_t size) {
+// The whole source through the console, operation after operation; returns the report.
+std::string readWholeSource(std::uint8_t selector, const std::uint8_t* data, std::size_t size,
+                            LineLimits limits) {
   Capture capture;
-  MemoryConsole io(data, size, capture);
+  MemoryConsole io(data, size, capture, limits);
   float a = 0.0f;
   float b = 0.0f;
   float c = 0.0f;
@@ -98,6 +105,40 @@ void readWholeSource(std::uint8_t selector, const std::uint8_t* data, std::size_
   const std::string problem = problemText(report);
   require(problemTexts().count(problem) == 1, "not a problem text of the reader", problem);
   require(capture.out.empty(), "the reader wrote to the console", capture.out);
+  return capture.err;
+}
+
+// The length of the longest line of the source (a CR before its LF not counted).
+std::int64_t longestLine(const std::uint8_t* data, std::size_t size) {
+  std::int64_t longest = 0;
+  std::int64_t length = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') {
+      const bool crBefore = i > 0 && data[i - 1] == '\r';
+      longest = std::max(longest, crBefore ? length - 1 : length);
+      length = 0;
+    } else {
+      ++length;
+    }
+  }
+  return std::max(longest, length);
+}
+
+// Checks 1 and 2: the program's limits, then small blocks, then a small maximum line length.
+void readWholeSourceAtLimits(std::uint8_t selector, const std::uint8_t* data, std::size_t size) {
+  const std::string report = readWholeSource(selector, data, size, LineLimits{});
+  const std::size_t blockSize = 1 + (selector & 7u);
+  const std::string inSmallBlocks =
+      readWholeSource(selector, data, size, LineLimits{kMaxLineLength, blockSize});
+  require(inSmallBlocks == report, "the block size changed the report",
+          "blocks of " + std::to_string(blockSize) + ":\n" + inSmallBlocks + "\nas read:\n" +
+              report);
+  const std::string shortLines =
+      readWholeSource(selector, data, size, LineLimits{kSmallLineLength, blockSize});
+  if (longestLine(data, size) <= kSmallLineLength) {
+    require(shortLines == report, "a limit no line reaches changed the report",
+            shortLines + "\nwith the program's limit:\n" + report);
+  }
 }
 
 bool isDigit(char c) {
@@ -207,15 +248,6 @@ template <typename Read> LineRead readLine(Capture& capture, std::string_view li
   return result;
 }
 
-// Results within a few units of the smallest subnormal (magnitudes below about 1e-44) need
-// not agree to the last bit; the sign must.
-bool closeEnoughAtTheBottom(std::uint32_t got, std::uint32_t want) {
-  constexpr std::uint32_t kSign = 0x80000000u;
-  const std::uint32_t g = got & ~kSign;
-  const std::uint32_t w = want & ~kSign;
-  return (got & kSign) == (want & kSign) && g <= 8 && w <= 8 && (g > w ? g - w : w - g) <= 2;
-}
-
 void compareReal(Capture& capture, std::string_view line, std::string_view token) {
   const std::string decimal = plainDecimal(token);
   const std::string lower = lowerCase(token);
@@ -240,7 +272,7 @@ void compareReal(Capture& capture, std::string_view line, std::string_view token
   errno = 0;
   const float want = std::strtof(decimal.c_str(), nullptr);
   const std::uint32_t wanted = bitsOf(want);
-  if (got != wanted && !closeEnoughAtTheBottom(got, wanted)) {
+  if (got != wanted) {
     fail("readReal differs from strtof",
          std::string(token) + ": readReal " + hex(got) + ", strtof " + hex(wanted));
   }
@@ -275,7 +307,7 @@ void compareInteger(Capture& capture, std::string_view line, std::string_view to
   require(value == want, "readInteger value", std::string(token) + " -> " + std::to_string(value));
 }
 
-// Part 2: each of the first lines on its own.
+// Check 3: each of the first lines on its own.
 void compareLines(const std::uint8_t* data, std::size_t size) {
   std::string_view all(reinterpret_cast<const char*>(data), size);
   Capture capture;
@@ -307,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) {
     return 0;
   }
-  torivect::fuzzing::readWholeSource(data[0], data + 1, size - 1);
+  torivect::fuzzing::readWholeSourceAtLimits(data[0], data + 1, size - 1);
   torivect::fuzzing::compareLines(data + 1, size - 1);
   return 0;
 }

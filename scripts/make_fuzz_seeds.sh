@@ -7,15 +7,34 @@
 #   number_reader  one selector byte (the mix of read operations) and a source: the number
 #                  forms of the reader's tests and the decimal strings of the public
 #                  conversion data in tests/data/parse-number-fxx (a sample of each file).
+#
+#   scripts/make_fuzz_seeds.sh [program|number_reader]   (default: both)
+#
+# Every input the script reads must be there and yield seeds: a missing data file, or one
+# from which no decimal string is taken, ends the script with an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(program number_reader)
 program=fuzz/corpus/program
 reader=fuzz/corpus/number_reader
-rm -rf "$program" "$reader"
-mkdir -p "$program" "$reader"
+wants() {
+  local t
+  for t in "${targets[@]}"; do
+    [ "$t" = "$1" ] && return 0
+  done
+  return 1
+}
+die() {
+  echo "make_fuzz_seeds.sh: $*" >&2
+  exit 1
+}
 
+if wants program; then
 # --- program: the transcript tests' inputs -------------------------------------------------
+rm -rf "$program"
+mkdir -p "$program"
 cmake --preset test >/dev/null
 cmake --build --preset test >/dev/null
 TORIVECT_RECORD_INPUTS="$PWD/$program" ctest --preset test -LE 'no_sanitize|exhaustive' \
@@ -44,8 +63,13 @@ seed batch-crlf "${batch}in\r\n1\r\nout\r\n\x001 90 2 90\r\n"
 seed batch-cr-only "${batch}in\n2\nout\n\x001 90 2 90\r1 0 1 0\r"
 seed batch-continue-retry "2\n2\nx\n\n1\nin\n1\nout\n\x001 0 1 0\n"
 seed batch-exit "2\n2\n2\n"
+fi
+
+if wants number_reader; then
 
 # --- number_reader: selector byte + source --------------------------------------------------
+rm -rf "$reader"
+mkdir -p "$reader"
 forms=(
   '  12.5  ' '12.5 abc' '12.5abc' ',' '/' '1,5' '3*1.5' '3*' '0*1' '-2*1' '7' '+7' '007'
   '2147483648' '-2147483647' '-2147483648' '-' '5.' '.5' '1.5D2' '15+2' '12-3' '1e' '1e+'
@@ -63,15 +87,37 @@ for form in "${forms[@]}"; do
     i=$((i + 1))
   done
 done
-# Up to 40 decimal strings from each public data file (the fourth column), several per seed.
-for file in tests/data/parse-number-fxx/*.txt; do
-  base=$(basename "$file" .txt)
-  awk 'NF == 4 && length($1) == 4 && length($2) == 8 { print $4 }' "$file" |
-    awk -v n="$(wc -l <"$file")" 'NR % (int(n / 40) + 1) == 0' | head -n 40 |
+# Up to 40 decimal strings from each public data file, four to a seed: the fourth column of
+# the files with bit patterns, the lines that are decimal strings of the others.
+seedDecimals() { # base name; the decimal strings on standard input
+  local base=$1 list count f
+  list=$(mktemp)
+  cat >"$list"
+  count=$(wc -l <"$list")
+  [ "$count" -gt 0 ] || die "no decimal strings taken from $base"
+  awk -v n="$count" 'NR % (int(n / 40) + 1) == 0' "$list" | head -n 40 |
     split -l 4 - "$reader/$base-"
+  rm -f "$list"
   for f in "$reader/$base"-*; do
-    { printf '\000'; cat "$f"; } >"$f.seed" && mv "$f.seed" "$f"
-  done 2>/dev/null || true
+    [ -f "$f" ] || die "no seeds written for $base"
+    { printf '\000'; cat "$f"; } >"$f.seed"
+    mv "$f.seed" "$f"
+  done
+}
+data=tests/data/parse-number-fxx
+files=(exponents-near-ixx-extrema freetype-2-7 golang-org-issue-36657 google-wuffs
+  lemire-fast-float more-test-cases tencent-rapidjson)
+for base in "${files[@]}"; do
+  file=$data/$base.txt
+  [ -f "$file" ] || die "missing data file $file"
+  if grep -qE '^[0-9A-F]{4} [0-9A-F]{8} ' "$file"; then
+    awk 'NF == 4 && length($1) == 4 && length($2) == 8 { print $4 }' "$file"
+  else
+    grep -E '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?$' "$file" || true
+  fi | seedDecimals "$base"
 done
+fi
 
-echo "program seeds: $(ls "$program" | wc -l), number_reader seeds: $(ls "$reader" | wc -l)"
+for target in "${targets[@]}"; do
+  echo "$target seeds: $(find "fuzz/corpus/$target" -type f | wc -l)"
+done
