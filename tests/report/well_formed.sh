@@ -3,8 +3,10 @@
 # cohort with ellipses, one without (singular), and one past the single-point limit (the
 # density layer).
 #   well_formed.sh TORIVECT_REPORT XMLLINT DATA_DIR
+# A cross build names the emulator that runs the tool in TORIVECT_REPORT_EMULATOR.
 set -euo pipefail
-report=$1
+read -r -a report <<<"${TORIVECT_REPORT_EMULATOR:-}"
+report+=("$1")
 xmllint=$2
 data=$3
 work=$(mktemp -d)
@@ -16,7 +18,7 @@ status=0
 for name in worked-example one-axis large; do
   input="$data/$name.txt"
   [ -f "$input" ] || input="$work/$name.txt"
-  "$report" --svg "$work/$name" --html "$work/$name.html" "$input" >/dev/null
+  "${report[@]}" --svg "$work/$name" --html "$work/$name.html" "$input" >/dev/null
   for file in "$work/$name-t0.svg" "$work/$name-t1.svg" "$work/$name-change.svg" \
     "$work/$name.html"; do
     if ! "$xmllint" --noout "$file"; then
