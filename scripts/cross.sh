@@ -26,8 +26,6 @@ install_missing() {
 case "$target" in
 aarch64)
   install_missing g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64
-  run=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
-  dump_program=build/aarch64/torivect_dump
   ;;
 mingw)
   install_missing g++-mingw-w64-x86-64 wine wine64 googletest
@@ -40,8 +38,6 @@ mingw)
   setsid wineserver -p </dev/null >/dev/null 2>&1 || true
   setsid wineboot -i </dev/null >/dev/null 2>&1
   trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
-  run=(/usr/lib/wine/wine64)
-  dump_program=build/mingw/torivect_dump.exe
   ;;
 *)
   echo "unknown target: $target" >&2
@@ -51,13 +47,14 @@ esac
 
 cmake --workflow --preset "test-$target"
 
-# The seeded dump of this build against the native one, byte for byte.
-mkdir -p build/dumps
-if [ ! -f build/dumps/x86_64.txt ]; then
+# The seeded dump of this build, written by its ArithmeticDump test, against the native
+# build's, byte for byte.
+native=build/test/tests/arith/dump.txt
+if [ ! -f "$native" ]; then
   cmake --preset test >/dev/null
   cmake --build --preset test --target torivect_dump
-  build/test/torivect_dump build/dumps/x86_64.txt
+  mkdir -p "$(dirname "$native")"
+  build/test/torivect_dump "$native"
 fi
-"${run[@]}" "$dump_program" "build/dumps/$target.txt"
-cmp build/dumps/x86_64.txt "build/dumps/$target.txt"
-echo "dump of $target: $(wc -c <"build/dumps/$target.txt") bytes, the same as x86-64's"
+cmp "$native" "build/$target/tests/arith/dump.txt"
+echo "dump of $target: $(wc -c <"build/$target/tests/arith/dump.txt") bytes, the same as x86-64's"

@@ -68,6 +68,9 @@ std::string lastNonBlankLine(const std::string& screen) {
 class Terminal : public ::testing::Test {
 protected:
   void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "tmux cannot run a Windows program";
+#endif
     if (shell("command -v tmux").status != 0) {
       if (std::getenv("CI") != nullptr) {
         FAIL() << "tmux is missing (.ci/run installs it)";
@@ -79,8 +82,8 @@ protected:
     // One pane of 100 x 60 running the program, whose shell records the exit status; the
     // pane stays after the program ends, so that the last screen can be read.
     Shell started =
-        shell(tmux_ + "new-session -d -s run -x 100 -y 60 '" TORIVECT_EXECUTABLE "; echo $? >" +
-              dir_ + "/status' \\; set-option -t run remain-on-exit on");
+        shell(tmux_ + "new-session -d -s run -x 100 -y 60 '" + programShellCommand() +
+              "; echo $? >" + dir_ + "/status' \\; set-option -t run remain-on-exit on");
     ASSERT_EQ(started.status, 0) << started.out;
   }
   void TearDown() override {
@@ -90,7 +93,9 @@ protected:
     }
   }
 
-  std::string screen() { return shell(tmux_ + "capture-pane -p -t run").out; }
+  std::string screen() {
+    return shell(tmux_ + "capture-pane -p -t run").out;
+  }
 
   // Waits until the given line is the last one on the screen that is not blank.
   void expectPromptShown(const std::string& prompt) {
@@ -114,7 +119,9 @@ protected:
   }
 
   // The exit status once the program has ended (empty until then).
-  std::string exitStatus() { return readFile(dir_ + "/status"); }
+  std::string exitStatus() {
+    return readFile(dir_ + "/status");
+  }
 
   std::string dir_;
   std::string tmux_;

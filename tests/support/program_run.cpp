@@ -161,6 +161,18 @@ bool underEmulator() {
   return std::string_view(TORIVECT_EMULATOR).size() > 0;
 }
 
+std::string programShellCommand() {
+#ifdef _WIN32
+  return TORIVECT_EXECUTABLE;
+#else
+  std::string command;
+  for (const std::string& word : emulatorWords()) {
+    command += word + " ";
+  }
+  return command + TORIVECT_EXECUTABLE;
+#endif
+}
+
 bool canForkTestProcess() {
 #ifdef _WIN32
   return false;

@@ -45,6 +45,10 @@ ProgramResult runTorivect(const std::string& input);
 bool underEmulator();
 bool canForkTestProcess();
 
+// The shell command that starts the program (through the emulator, if any), for tests that
+// have another program start it. POSIX only.
+std::string programShellCommand();
+
 // Standard error as lines (LF-separated, without the LF).
 std::vector<std::string> errorLines(const ProgramResult& result);
 

@@ -149,6 +149,10 @@ TEST_F(DataFileSystem, FilesWithAnAttributeAgainstWritingAreOpenedForReadingOnly
 // more instead, a late writer hands it a malformed row after a while, which fails the test
 // rather than letting it hang.
 TEST_F(DataFileSystem, FifoInputReachesItsEnd) {
+  if (underEmulator()) {
+    GTEST_SKIP() << "starts the program while a thread of the test runs: a qemu guest with "
+                    "threads hangs when it starts another process";
+  }
   ASSERT_EQ(::mkfifo(path("fin").c_str(), 0644), 0);
   std::thread writer([this] {
     int fd = ::open(path("fin").c_str(), O_WRONLY | O_CLOEXEC);
@@ -182,6 +186,10 @@ TEST_F(DataFileSystem, FifoInputReachesItsEnd) {
 // A FIFO output waits for its reader and the records reach it. The reader comes late, so a
 // program that held the reading end itself would have ended, its records lost, before it.
 TEST_F(DataFileSystem, FifoOutputWaitsForItsReader) {
+  if (underEmulator()) {
+    GTEST_SKIP() << "starts the program while a thread of the test runs: a qemu guest with "
+                    "threads hangs when it starts another process";
+  }
   writeFile(path("in"), kRow + kRow);
   ASSERT_EQ(::mkfifo(path("fout").c_str(), 0644), 0);
   std::string got;
