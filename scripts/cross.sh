@@ -3,7 +3,7 @@
 # arithmetic dump byte for byte with the native x86-64 build's.
 #   scripts/cross.sh aarch64   # Debian's aarch64 cross compiler, tests under qemu-aarch64
 #   scripts/cross.sh mingw     # MinGW-w64, tests under Wine
-# Installs the packages it needs when they are missing (as root).
+# Installs the packages it needs when they are missing (as root, or through sudo).
 set -euo pipefail
 exec </dev/null
 cd "$(dirname "$0")/.."
@@ -17,9 +17,12 @@ install_missing() {
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
-    case " ${missing[*]}" in *:arm64*) dpkg --add-architecture arm64 ;; esac
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+    local as_root=(env)
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo env)
+    case " ${missing[*]}" in *:arm64*) "${as_root[@]}" dpkg --add-architecture arm64 ;; esac
+    "${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
+    "${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install \
+      -q -y --no-install-recommends "${missing[@]}"
   fi
 }
 
