@@ -1,5 +1,6 @@
 #include "textio/decimal_conversion.h"
 
+#include <cassert>
 #include <cfloat>
 #include <charconv>
 #include <cstring>
@@ -115,9 +116,7 @@ float convertLongDecimal(const DecimalText& text) {
   ++length;
   char* const end = buffer + sizeof buffer;
   const std::to_chars_result printed = std::to_chars(buffer + length, end, exponent);
-  if (printed.ec != std::errc{}) {
-    return signedZero(text.negative); // cannot happen: the buffer holds any std::int64_t
-  }
+  assert(printed.ec == std::errc{}); // the buffer holds any std::int64_t
 
   float magnitude = 0.0f;
   const std::from_chars_result parsed =
@@ -126,9 +125,7 @@ float convertLongDecimal(const DecimalText& text) {
     // Reported both for overflow and for underflow to zero; the magnitude tells which.
     return order > 0 ? signedInfinity(text.negative) : signedZero(text.negative);
   }
-  if (parsed.ec != std::errc{}) {
-    return signedZero(text.negative); // cannot happen: the text is well formed
-  }
+  assert(parsed.ec == std::errc{}); // the text is well formed
   return text.negative ? -magnitude : magnitude;
 }
 

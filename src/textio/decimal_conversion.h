@@ -12,6 +12,9 @@ namespace torivect {
 inline constexpr std::int64_t kDecimalExponentLimit = 1'000'000'000'000'000;
 
 // Significant digits kept; later digits only count as "some non-zero digit was dropped".
+// Every halfway point between two adjacent floats is an exact decimal of fewer than 120
+// significant digits, so the kept digits and that one flag decide each rounding exactly; 800
+// leaves a wide margin and still keeps a DecimalText small enough for the stack.
 inline constexpr std::size_t kMaxKeptDigits = 800;
 
 // A decimal value: sign, up to kMaxKeptDigits significant digits (leading zeros removed),

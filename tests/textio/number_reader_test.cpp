@@ -527,16 +527,10 @@ TEST(NumberReaderFailures, EarlierTargetsAreStoredAndTheFileIsNamed) {
       }
     });
   };
-  IoLocation where;
-  where.operation = "readRealRow";
-  where.channel = kDataFileChannel;
-  where.fileName = "rows.txt";
-  where.hasFileName = true;
-
   auto report = run("1 2 x 4\n", 1);
   EXPECT_TRUE(stoppedWith(report, "Bad real number in item 3 of list input"));
   ASSERT_FALSE(report.lines.empty());
-  EXPECT_EQ(report.lines[0], formatLocationLine(where));
+  EXPECT_EQ(report.lines[0], "At readRealRow on channel 13, file \"rows.txt\"");
   EXPECT_EQ(shared[0], 1.0f);
   EXPECT_EQ(shared[1], 2.0f);
   EXPECT_EQ(shared[2], kMarks[2]);
@@ -564,11 +558,8 @@ TEST(NumberReaderFailures, ConsoleReportNamesTheRead) {
     readReal(value);
   });
   EXPECT_TRUE(stoppedWith(report, "End of file"));
-  IoLocation where;
-  where.operation = "readReal";
-  where.channel = kConsoleInputChannel;
   ASSERT_FALSE(report.lines.empty());
-  EXPECT_EQ(report.lines[0], formatLocationLine(where));
+  EXPECT_EQ(report.lines[0], "At readReal on channel 5");
 }
 
 // A failed read tells where it was: the line, the list item and the item's text as far as it
