@@ -115,6 +115,11 @@ TEST(Extended, FunctionsOfAFloatArgument) {
   EXPECT_EQ(bits(store(Extended::atan(kInf))), bits(1.57079637f));
   EXPECT_TRUE(std::isnan(store(Extended::sin(kInf))));
   EXPECT_TRUE(std::isnan(store(Extended::cos(kNaN))));
+  // sin(9 * 2^-30) lies just above a point halfway between two 64-bit values, so close that
+  // its binary128 value is that midpoint; rounded on from there it comes out one unit low,
+  // which the difference from the argument shows as -0x1.e8p-84.
+  EXPECT_EQ(bits(store(Extended::sin(0x1.2p-27f) - of(0x1.2p-27f))), bits(-0x1.e4p-84f));
+  EXPECT_EQ(bits(store(Extended::sin(-0x1.2p-27f) - of(-0x1.2p-27f))), bits(0x1.e4p-84f));
   // A huge argument is reduced with the true pi (the x87 fsin instruction is far off here).
   EXPECT_EQ(bits(store(Extended::sin(1e21f))), bits(0x1.8a76a8p-1f));
 }
