@@ -43,7 +43,7 @@ std::string changeMagnitudeText(const CohortRow& row) {
 }
 
 std::string changeAxisText(const CohortRow& row) {
-  return withoutPadding(formatInteger(row.changeShownAxis, 6));
+  return withoutPadding(formatInteger(nearestInteger(row.changeAxis), 6));
 }
 
 double axisModulo180(double degrees) {
@@ -79,7 +79,6 @@ CohortRow makeCohortRow(float t0Magnitude, float t0Axis, float t1Magnitude, floa
   float m1 = t1Magnitude;
   float a1 = t1Axis;
   batchAstigmatismChange({m0, a0}, {m1, a1}, row.changeMagnitude, row.changeAxis);
-  row.changeShownAxis = nearestInteger(row.changeAxis);
 
   row.t0 = readingVector(t0Magnitude, t0Axis);
   row.t1 = readingVector(t1Magnitude, t1Axis);
@@ -87,7 +86,11 @@ CohortRow makeCohortRow(float t0Magnitude, float t0Axis, float t1Magnitude, floa
   row.change = eyeVector(std::fabs(static_cast<double>(row.changeMagnitude)),
                          static_cast<double>(row.changeAxis) + 90.0);
   row.change.shownHundredths = shownHundredths(row.changeMagnitude);
-  row.change.classAxis = axisModulo180(static_cast<double>(row.changeShownAxis) + 90.0);
+  // The whole degree the record shows: halves away from zero, as nearestInteger rounds (the sum
+  // is exact in double), without its extended-precision steps, which cost a twentieth of a
+  // row's time; the record's own text is made by nearestInteger itself.
+  const double axis = static_cast<double>(row.changeAxis);
+  row.change.classAxis = axisModulo180(std::trunc(axis + std::copysign(0.5, axis)) + 90.0);
 
   row.finite = std::isfinite(t0Magnitude) && std::isfinite(t0Axis) && std::isfinite(t1Magnitude) &&
                std::isfinite(t1Axis) && finiteEye(row.t0) && finiteEye(row.t1) &&

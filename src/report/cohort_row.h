@@ -29,10 +29,9 @@ struct CohortRow {
   float t1Magnitude = 0.0f;
   float t1Axis = 0.0f;
   // The change as torivect computes it: the magnitude (zero or negative) and the axis in
-  // degrees, and the whole-degree axis its record shows.
+  // degrees (its record shows the nearest whole degree).
   float changeMagnitude = 0.0f;
   float changeAxis = 0.0f;
-  std::int32_t changeShownAxis = 0;
   // False when a value read, or one computed from them, is not finite: such a row stays out
   // of the statistics and the plots.
   bool finite = true;

@@ -129,6 +129,23 @@ TEST(ReportTranscript, WorkedExampleFigures) {
       << result.out;
 }
 
+// The change's axis class is judged by the whole degree its record shows: a change to 1 D at
+// 30 is computed at a plus axis of 30.00002 (the batch arithmetic's pi is 3.14159), shown as
+// minus-cylinder axis 120, and counts against the rule, as does 150 (computed 149.99998).
+TEST(ReportTranscript, ChangeAxisClassesByTheShownDegree) {
+  TempDirectory dir;
+  writeFile(dir.file("rows.txt"), "0 0 1 30\n0 0 1 150\n0 0 1 60\n0 0 1 120\n0 0 1 45\n");
+  ProgramResult result = runReport(dir.path, {"rows.txt"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(cellsOf(result.out, "with the rule (60 to 120)"),
+            (std::vector<std::string>{"0", "2", "2"}));
+  EXPECT_EQ(cellsOf(result.out, "against the rule (0 to 30, 150 to 180)"),
+            (std::vector<std::string>{"0", "2", "2"}));
+  EXPECT_EQ(cellsOf(result.out, "oblique"), (std::vector<std::string>{"0", "1", "1"}));
+  EXPECT_EQ(cellsOf(result.out, "without astigmatism (0.00 D)"),
+            (std::vector<std::string>{"5", "0", "0"}));
+}
+
 // Rows with a value that is not finite stay out of the statistics and are named; the CSV
 // keeps them with their values (an infinity times the zero sine is a not-a-number change, as in
 // torivect's records). Rows are numbered from 1 in each file, a --header line is
