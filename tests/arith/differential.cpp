@@ -1,7 +1,8 @@
 // torivect_differential: the x87 evaluation and the MPFR emulation side by side in one
-// program, on the same seeded random calculations of both kinds, comparing every float the
-// calculations leave (the rewritten input fields, the result axis slot, the magnitudes) and
-// every integer they show. Not-a-numbers count as equal whatever their sign or payload.
+// program, on the same seeded random calculations of both kinds, comparing every store of a
+// calculation (each rounding to float, in order), every float it leaves (the rewritten input
+// fields, the result axis slot, the magnitudes) and every integer it shows. Not-a-numbers
+// count as equal whatever their sign or payload.
 //
 //   torivect_differential calculations COUNT [THREADS [SEED]]
 //       0 differences: exit status 0; otherwise each difference (up to 20) and status 1.
@@ -41,10 +42,75 @@
 namespace torivect::arith {
 namespace {
 
-// What one calculation leaves: up to eight floats and three integers.
+// Every store of one calculation, in order: each rounding to float, the temporaries and
+// vector components inside the calculation included.
+struct StoreLog {
+  static constexpr int kCapacity = 64;
+  float values[kCapacity] = {};
+  int count = 0;
+};
+thread_local StoreLog* currentLog = nullptr;
+
+// An evaluation type that computes as Inner does and writes every store into currentLog.
+template <typename Inner> struct Logged {
+  Inner value;
+
+  static Logged of(float v) { return {Inner::of(v)}; }
+  static Logged of(std::int32_t v) { return {Inner::of(v)}; }
+  static Logged sin(float argument) { return {Inner::sin(argument)}; }
+  static Logged cos(float argument) { return {Inner::cos(argument)}; }
+  static Logged atan(float argument) { return {Inner::atan(argument)}; }
+};
+
+template <typename I> Logged<I> operator+(const Logged<I>& a, const Logged<I>& b) {
+  return {a.value + b.value};
+}
+template <typename I> Logged<I> operator-(const Logged<I>& a, const Logged<I>& b) {
+  return {a.value - b.value};
+}
+template <typename I> Logged<I> operator*(const Logged<I>& a, const Logged<I>& b) {
+  return {a.value * b.value};
+}
+template <typename I> Logged<I> operator/(const Logged<I>& a, const Logged<I>& b) {
+  return {a.value / b.value};
+}
+template <typename I> bool operator<(const Logged<I>& a, const Logged<I>& b) {
+  return a.value < b.value;
+}
+template <typename I> bool operator>(const Logged<I>& a, const Logged<I>& b) {
+  return a.value > b.value;
+}
+template <typename I> bool operator<=(const Logged<I>& a, const Logged<I>& b) {
+  return a.value <= b.value;
+}
+template <typename I> bool operator>=(const Logged<I>& a, const Logged<I>& b) {
+  return a.value >= b.value;
+}
+template <typename I> bool operator==(const Logged<I>& a, const Logged<I>& b) {
+  return a.value == b.value;
+}
+template <typename I> Logged<I> sqrt(const Logged<I>& a) {
+  return {sqrt(a.value)};
+}
+template <typename I> Logged<I> trunc(const Logged<I>& a) {
+  return {trunc(a.value)};
+}
+template <typename I> std::int32_t toInt32(const Logged<I>& a) {
+  return toInt32(a.value);
+}
+template <typename I> float store(const Logged<I>& a) {
+  const float stored = store(a.value);
+  if (currentLog != nullptr && currentLog->count < StoreLog::kCapacity) {
+    currentLog->values[currentLog->count++] = stored;
+  }
+  return stored;
+}
+
+// What one calculation leaves: up to eight floats and three integers, and its stores.
 struct Outcome {
   float floats[8] = {};
   std::int32_t integers[3] = {};
+  StoreLog stores;
 };
 
 bool sameFloat(float a, float b) {
@@ -57,6 +123,14 @@ bool sameFloat(float a, float b) {
 bool sameOutcome(const Outcome& a, const Outcome& b) {
   for (int i = 0; i < 8; ++i) {
     if (!sameFloat(a.floats[i], b.floats[i])) {
+      return false;
+    }
+  }
+  if (a.stores.count != b.stores.count) {
+    return false;
+  }
+  for (int i = 0; i < a.stores.count; ++i) {
+    if (!sameFloat(a.stores.values[i], b.stores.values[i])) {
       return false;
     }
   }
@@ -73,7 +147,8 @@ Outcome overRefraction(const FourValues& v, float s1, float s2, float resultAxis
   evaluated::toPlusCylinder<E>(b.sphere, b.cylinder, b.axis);
   const NewPrescription p = evaluated::addSpherocylinders<E>(a, b, resultAxis);
   return {{a.sphere, a.cylinder, a.axis, b.sphere, b.cylinder, b.axis, resultAxis, 0.0f},
-          {p.sphereQuarters, p.cylinderQuarters, p.axisDegrees}};
+          {p.sphereQuarters, p.cylinderQuarters, p.axisDegrees},
+          {}};
 }
 
 template <typename E> Outcome consoleChange(FourValues v, float resultAxis) {
@@ -82,14 +157,16 @@ template <typename E> Outcome consoleChange(FourValues v, float resultAxis) {
   const AstigmatismChangeResult r =
       evaluated::astigmatismChange<E>({v.m0, v.a0}, {v.m1, v.a1}, resultAxis);
   return {{v.m0, v.a0, v.m1, v.a1, resultAxis, r.changeMagnitude, 0.0f, 0.0f},
-          {r.axisDegrees, 0, 0}};
+          {r.axisDegrees, 0, 0},
+          {}};
 }
 
 template <typename E> Outcome batchRow(FourValues v, float resultAxis) {
   float magnitude = 0.0f;
   evaluated::batchAstigmatismChange<E>({v.m0, v.a0}, {v.m1, v.a1}, magnitude, resultAxis);
   return {{v.m0, v.a0, v.m1, v.a1, resultAxis, magnitude, 0.0f, 0.0f},
-          {evaluated::nearestInteger<E>(resultAxis), 0, 0}};
+          {evaluated::nearestInteger<E>(resultAxis), 0, 0},
+          {}};
 }
 
 template <typename E> Outcome runCase(std::uint64_t seed, std::uint64_t number, float consoleAxis) {
@@ -108,6 +185,16 @@ template <typename E> Outcome runCase(std::uint64_t seed, std::uint64_t number, 
     // A batch row's slot starts at zero or, in a few rows, holds an arbitrary earlier value.
     return batchRow<E>(values, (number & 0x3F0u) == 0 ? degrees(r) : 0.0f);
   }
+}
+
+template <typename E>
+Outcome loggedCase(std::uint64_t seed, std::uint64_t number, float consoleAxis) {
+  StoreLog log;
+  currentLog = &log;
+  Outcome outcome = runCase<Logged<E>>(seed, number, consoleAxis);
+  currentLog = nullptr;
+  outcome.stores = log;
+  return outcome;
 }
 
 // The console slot of the next case: what this case left, or an arbitrary value now and
@@ -132,6 +219,13 @@ std::string describe(std::uint64_t number, const Outcome& a, const Outcome& b) {
     std::snprintf(piece, sizeof piece, " %d/%d", a.integers[i], b.integers[i]);
     text += piece;
   }
+  text += "; stores";
+  for (int i = 0; i < a.stores.count || i < b.stores.count; ++i) {
+    std::snprintf(piece, sizeof piece, " %08x/%08x",
+                  std::bit_cast<std::uint32_t>(a.stores.values[i]),
+                  std::bit_cast<std::uint32_t>(b.stores.values[i]));
+    text += piece;
+  }
   return text;
 }
 
@@ -147,8 +241,8 @@ int compareCalculations(std::uint64_t count, unsigned threads, std::uint64_t see
       const std::uint64_t last = count * (t + 1) / threads;
       float consoleAxis = 0.0f;
       for (std::uint64_t number = first; number < last; ++number) {
-        const Outcome native = runCase<X87Extended>(seed, number, consoleAxis);
-        const Outcome emulated = runCase<EmulatedExtended>(seed, number, consoleAxis);
+        const Outcome native = loggedCase<X87Extended>(seed, number, consoleAxis);
+        const Outcome emulated = loggedCase<EmulatedExtended>(seed, number, consoleAxis);
         if (!sameOutcome(native, emulated)) {
           if (differences.fetch_add(1) < 20) {
             const std::lock_guard<std::mutex> lock(reportLock);
