@@ -1,8 +1,8 @@
 #pragma once
 // Console answers read as whole lines: a choice (the first character) and a name field.
 // Each read consumes exactly one line and keeps only what it returns, so an answer line of
-// any length costs no memory. End of input and read failures end the program through
-// fatalIoStop on channel 5.
+// any length costs no memory. End of input, a line over the length limit and read failures end
+// the program through fatalIoStop on channel 5.
 
 #include <array>
 #include <cstddef>

@@ -336,8 +336,8 @@ void LineSource::skipLineBlanksSlow() {
       return; // at a character that is not blank, or at the line end
     }
     const int c = peek(); // reads on
-    if (c != ' ' && c != '\t' && c != kCr) {
-      return;
+    if (c < 0 || !byteIs(static_cast<unsigned char>(c), kWhiteSpace)) {
+      return; // the line's end, or a character that is no blank
     }
     advance();
   }

@@ -5,7 +5,9 @@
 // Each call is one read operation: it starts on a fresh line of its source, takes one value
 // per target (values may be spread over several lines), and throws away the rest of the line
 // on which it stops. A null value (comma, slash, "r*") leaves its target untouched. Every
-// failure ends the program through fatalIoStop with the problem text and the item number.
+// failure ends the program through fatalIoStop with the problem text and the item number; a
+// problem inside a line is reported once that line has been read to its end, so a line over
+// the length limit fails with the record-length text whatever else is wrong on it.
 
 #include <cstdint>
 #include <string_view>
