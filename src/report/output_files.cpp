@@ -1,6 +1,7 @@
 #include "report/output_files.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,46 @@ void flush(OutputFile& file) {
   file.buffer.clear();
 }
 
+// The temporary names, for a run ended by a signal (an interrupt at the terminal): the handler
+// may only unlink names it already holds. Set before the name can exist on disk, cleared
+// (under blocked signals) once the file has its own name.
+constexpr std::size_t kMaxOutputFiles = 8;
+const char* volatile pendingNames[kMaxOutputFiles] = {};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removePendingAndEnd(int signal) {
+  for (const char* volatile& name : pendingNames) {
+    if (name != nullptr) {
+      ::unlink(name);
+    }
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void watchPendingNames() {
+  static bool installed = false;
+  if (installed) {
+    return;
+  }
+  installed = true;
+  for (int signal : kEndingSignals) {
+    std::signal(signal, removePendingAndEnd);
+  }
+}
+
+void setPendingName(std::size_t slot, const char* name) {
+  sigset_t blocked;
+  sigset_t before;
+  sigemptyset(&blocked);
+  for (int signal : kEndingSignals) {
+    sigaddset(&blocked, signal);
+  }
+  ::sigprocmask(SIG_BLOCK, &blocked, &before);
+  pendingNames[slot] = name;
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 // The mode a newly created file gets: 0666 less the umask.
 mode_t creationMode() {
   mode_t mask = ::umask(0);
@@ -55,17 +96,22 @@ std::string systemMessage(std::string_view name, int error) {
 }
 
 OutputFile& beginOutputFile(const std::string& path) {
-  OutputFile file;
-  file.path = path;
-  std::string pattern = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(pattern.data());
+  const std::size_t slot = outputFiles().size();
+  if (slot >= kMaxOutputFiles) {
+    failRun(path + ": too many output files");
+  }
+  watchPendingNames();
+  outputFiles().emplace_back();
+  OutputFile& added = outputFiles().back();
+  added.path = path;
+  added.temporaryPath = path + ".tmp-XXXXXX";
+  setPendingName(slot, added.temporaryPath.c_str());
+  int fd = ::mkstemp(added.temporaryPath.data());
   if (fd < 0) {
+    added.temporaryPath.clear();
     failRun(systemMessage(path, errno));
   }
-  file.fd = fd;
-  file.temporaryPath = pattern;
-  outputFiles().push_back(std::move(file));
-  OutputFile& added = outputFiles().back();
+  added.fd = fd;
   if (::fchmod(fd, creationMode()) != 0) {
     failRun(systemMessage(path, errno));
   }
@@ -88,10 +134,12 @@ void finishOutputFiles() {
       failRun(systemMessage(file.path, errno));
     }
   }
+  std::size_t slot = 0;
   for (OutputFile& file : outputFiles()) {
     if (::rename(file.temporaryPath.c_str(), file.path.c_str()) != 0) {
       failRun(systemMessage(file.path, errno));
     }
+    setPendingName(slot++, nullptr);
     file.temporaryPath.clear();
   }
 }

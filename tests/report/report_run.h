@@ -16,6 +16,9 @@ struct ReportRun {
 };
 
 ProgramResult runReport(const ReportRun& run);
+
+// Starts the tool without waiting for it (standard streams to /dev/null); the caller waits.
+int startReport(const ReportRun& run);
 ProgramResult runReport(const std::string& workingDirectory, std::vector<std::string> arguments);
 
 // The bytes of a test fixture in tests/report/data.

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "report/report_run.h"
@@ -355,6 +359,36 @@ TEST(ReportTranscript, LargeCohortsDrawADensityLayer) {
     EXPECT_EQ(t0.find("(density of the eyes)") != std::string::npos, c.density) << c.rows;
     EXPECT_LT(t0.size(), 2u * 1024 * 1024) << c.rows;
   }
+}
+
+// A run ended by a signal while it reads (here: waiting on a FIFO that gives nothing) leaves
+// no temporary file behind, and no output file.
+TEST(ReportTranscript, InterruptedRunLeavesNoTemporaryFile) {
+  TempDirectory dir;
+  ASSERT_EQ(::mkfifo(dir.file("rows.fifo").c_str(), 0600), 0);
+  // Held open for writing (without blocking), so the tool's open succeeds and its read waits.
+  int writer = ::open(dir.file("rows.fifo").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ReportRun run;
+  run.arguments = {"--csv", "rows.csv", "--html", "page.html", "rows.fifo"};
+  run.workingDirectory = dir.path;
+  int pid = startReport(run);
+  bool temporarySeen = false;
+  for (int wait = 0; wait < 1000 && !temporarySeen; ++wait) {
+    for (const std::string& name : directoryEntries(dir.path)) {
+      temporarySeen |= name.rfind("rows.csv.tmp-", 0) == 0;
+    }
+    if (!temporarySeen) {
+      ::usleep(10'000);
+    }
+  }
+  EXPECT_TRUE(temporarySeen);
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(writer);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(directoryEntries(dir.path), std::vector<std::string>{"rows.fifo"});
 }
 
 TEST(ReportTranscript, VersionHelpAndClosedOutput) {
