@@ -12,7 +12,7 @@ target=${1:?usage: scripts/cross.sh aarch64|mingw}
 install_missing() {
   local missing=()
   for p in "$@"; do
-    [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] ||
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed' ||
       missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
