@@ -330,7 +330,7 @@ TEST_F(DataFileBatchRun, EveryFailureStopsWithTheReport) {
     row.prepare();
     ProgramResult r = batch(row.answers);
     EXPECT_EQ(r.out, kStopScreens);
-    expectStopReport(r, row.location, row.problem);
+    expectStopReport(r, LocationPart{row.location}, row.problem);
     row.check();
   }
 }

@@ -15,14 +15,14 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "support/answers.h"
 #include "support/program_run.h"
 #include "support/screens.h"
+#include "support/stop_report.h"
 
 namespace torivect::testing {
 namespace {
 
-// Menu "2", mode "2", continue "1": the batch run's first name prompt.
-const std::string kToTheBatch = "2\n2\n1\n";
 // Over-refraction with two lenses of zero cylinder: the follow-up prompt comes next.
 const std::string kOneOverRefraction = "1\n0\n0\n0\n0\n";
 // Change of astigmatism at the console with two zero readings.
@@ -45,19 +45,6 @@ protected:
   std::string dir_;
 };
 
-// The report: exactly three LF-ended lines, the location as given, the problem text.
-void expectReport(const ProgramResult& r, const std::string& location, const std::string& problem) {
-  std::vector<std::string> lines = errorLines(r);
-  ASSERT_EQ(lines.size(), 3u) << r.err;
-  EXPECT_EQ(lines[0], location);
-  EXPECT_EQ(lines[1], "No call trace is available");
-  EXPECT_EQ(lines[2], errorLine(problem));
-  EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.err.find('\r'), std::string::npos);
-  EXPECT_EQ(r.out.find("TORIVECT collapsed to DOS"), std::string::npos) << "no exit screen";
-}
-
 bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -70,7 +57,7 @@ TEST_F(Fault, EndOfInputAtEveryKindOfPrompt) {
     std::string screenEnd; // what the screen shows last, the prompt waiting for its answer
     std::string location;
   };
-  const std::string followUp = followUpPrompt();
+  const std::string followUp = blanks(1) + line("      again (1), menu (2), or exit (3)");
   const std::string atFollowUp =
       "At readChoice (answer to \"again (1), menu (2), or exit (3)\") on channel 5";
   const Row rows[] = {
@@ -81,7 +68,7 @@ TEST_F(Fault, EndOfInputAtEveryKindOfPrompt) {
       {"the follow-up prompt after an over-refraction", kOneOverRefraction, followUp, atFollowUp},
       {"the follow-up prompt after a change", kOneChange, followUp, atFollowUp},
       {"the follow-up prompt after an unaccepted answer", kOneOverRefraction + "x\n",
-       inputNotCorrect() + followUp, atFollowUp},
+       blanks(1) + line("input not correct") + followUp, atFollowUp},
       {"the mode question", "2\n", blanks(1) + line("      n=1 (1) or n>1 (2)"),
        "At readChoice (answer to \"n=1 (1) or n>1 (2)\") on channel 5"},
       {"the continue question", "2\n2\n",
@@ -106,7 +93,7 @@ TEST_F(Fault, EndOfInputAtEveryKindOfPrompt) {
     SCOPED_TRACE(row.what);
     ProgramResult r = run(row.input);
     EXPECT_TRUE(endsWith(r.out, row.screenEnd)) << "the prompt is the last thing on the screen";
-    expectReport(r, row.location, "End of file");
+    expectStopReport(r, row.location, "End of file");
     EXPECT_TRUE(entries().empty()) << "no data file is opened before every answer is in";
   }
 }
@@ -129,7 +116,8 @@ TEST_F(Fault, InputNamesThatCannotBeOpened) {
     makeDirectory(path("sub"));
     writeFile(path("plain"), "1 90 2 90\n");
     ProgramResult r = run(kToTheBatch + row.inputName + "\n1\nout\n");
-    expectReport(r, "At openDataFile on channel 13, file \"" + row.inputName + "\"", row.problem);
+    expectStopReport(r, "At openDataFile on channel 13, file \"" + row.inputName + "\"",
+                     row.problem);
     EXPECT_EQ(entries(), (std::vector<std::string>{"plain", "sub"}))
         << "nothing created, no output file opened";
     EXPECT_TRUE(std::filesystem::is_empty(path("sub")));
@@ -169,7 +157,7 @@ TEST_F(Fault, OutputRefusedPartWayKeepsWhatWasHandedOver) {
     writeFile(path("in"), input);
     writeFile(path("out"), "an older and longer output file\r\n");
     ProgramResult r = run(kToTheBatch + "in\n" + std::to_string(row.rows) + "\nout\n", row.limit);
-    expectReport(r, "At " + row.operation + " on channel 13, file \"out\"", "File too large");
+    expectStopReport(r, "At " + row.operation + " on channel 13, file \"out\"", "File too large");
     std::string expected;
     for (int i = 0; i < row.rows; ++i) {
       expected += record;

@@ -6,24 +6,11 @@
 #include <unistd.h>
 
 #include "support/program_run.h"
-#include "support/screens.h"
+#include "support/stop_report.h"
+#include "support/transcript.h"
 
 namespace torivect::testing {
 namespace {
-
-const std::string kMenu = menuScreen() + afterMenuAnswer();
-
-void expectReport(const ProgramResult& r, const std::string& channelText,
-                  const std::string& problem) {
-  std::vector<std::string> lines = errorLines(r);
-  ASSERT_EQ(lines.size(), 3u) << r.err;
-  EXPECT_NE(lines[0].find(channelText), std::string::npos) << lines[0];
-  EXPECT_EQ(lines[1], "No call trace is available");
-  EXPECT_EQ(lines[2], errorLine(problem));
-  EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_EQ(r.err.back(), '\n');
-  EXPECT_EQ(r.err.find('\r'), std::string::npos);
-}
 
 TEST(FatalStop, EndOfInputAtTheMenu) {
   struct Row {
@@ -31,19 +18,18 @@ TEST(FatalStop, EndOfInputAtTheMenu) {
     std::string out;
   };
   const Row rows[] = {
-      {"", menuScreen()},
-      {"x\n", kMenu + menuScreen()},
+      {"", transcriptOutput("end_of_input_at_the_menu")},
+      {"x\n", transcriptOutput("end_of_input_at_the_menu_again")},
       // The last line without LF is read; the next read stops.
-      {"2", kMenu + line("      **** change of astigmatism ****") + blanks(3) +
-                line("      n=1 (1) or n>1 (2)")},
-      {"3\n", kMenu + helpScreen()},
-      {"3", kMenu + helpScreen()},
+      {"2", transcriptOutput("end_of_input_at_the_mode_question")},
+      {"3\n", transcriptOutput("end_of_input_at_the_help_wait")},
+      {"3", transcriptOutput("end_of_input_at_the_help_wait")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(std::string(row.input)));
     ProgramResult r = runTorivect(row.input);
     EXPECT_EQ(r.out, row.out);
-    expectReport(r, "channel 5", "End of file");
+    expectStopReport(r, LocationPart{"channel 5"}, "End of file");
     EXPECT_EQ(r.out.find("TORIVECT collapsed to DOS"), std::string::npos);
   }
 }
@@ -62,8 +48,8 @@ TEST(FatalStop, DirectoryAsInput) {
   ProgramRun run;
   run.inputPath = "/";
   ProgramResult r = runTorivect(run);
-  EXPECT_EQ(r.out, menuScreen());
-  expectReport(r, "channel 5", "Is a directory");
+  EXPECT_EQ(r.out, transcriptOutput("end_of_input_at_the_menu"));
+  expectStopReport(r, LocationPart{"channel 5"}, "Is a directory");
 }
 
 TEST(FatalStop, FullDiskOnOutput) {
@@ -74,7 +60,7 @@ TEST(FatalStop, FullDiskOnOutput) {
   run.input = "4\n";
   run.outputPath = "/dev/full";
   ProgramResult r = runTorivect(run);
-  expectReport(r, "channel 6", "No space left on device");
+  expectStopReport(r, LocationPart{"channel 6"}, "No space left on device");
 }
 
 TEST(FatalStop, ClosedPipeOnOutput) {
@@ -87,11 +73,11 @@ TEST(FatalStop, ClosedPipeOnOutput) {
   // Wine fails the write with an error that its C runtime describes as "Invalid argument";
   // Windows itself gives "Broken pipe".
   if (r.err.find("Invalid argument") != std::string::npos) {
-    expectReport(r, "channel 6", "Invalid argument");
+    expectStopReport(r, LocationPart{"channel 6"}, "Invalid argument");
     return;
   }
 #endif
-  expectReport(r, "channel 6", "Broken pipe");
+  expectStopReport(r, LocationPart{"channel 6"}, "Broken pipe");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/program_run.h"
 #include "support/screens.h"
 #include "support/sparse_file.h"
+#include "support/transcript.h"
 
 namespace torivect::testing {
 namespace {
@@ -35,13 +36,12 @@ TEST(LongLine, RecordLengthLimitAtTheMenu) {
     ProgramRun run;
     run.inputPath = path;
     ProgramResult r = runTorivect(run);
-    const std::string menu = menuScreen() + afterMenuAnswer();
     if (c.accepted) {
-      EXPECT_EQ(r.out, menu + menu + exitScreen());
+      EXPECT_EQ(r.out, transcriptOutput("menu_empty_answer"));
       EXPECT_EQ(r.err, "");
       EXPECT_EQ(r.exitStatus, 0);
     } else {
-      EXPECT_EQ(r.out, menuScreen());
+      EXPECT_EQ(r.out, transcriptOutput("end_of_input_at_the_menu"));
       std::vector<std::string> lines = errorLines(r);
       ASSERT_EQ(lines.size(), 3u);
       EXPECT_NE(lines[0].find("channel 5"), std::string::npos);
@@ -68,9 +68,7 @@ TEST(LongLine, OverLongLineWinsOverAValueProblem) {
       {"1e", kLimit + 1, "Reading more data than the record size (RECL)"},
       {"nan(", kLimit + 1, "Reading more data than the record size (RECL)"},
   };
-  const std::string expectedOut = menuScreen() + afterMenuAnswer() +
-                                  line("      **** over-refraction ****") + blanks(2) + blanks(1) +
-                                  line("old glasses:") + blanks(1) + line("      sphere (D)");
+  const std::string expectedOut = transcriptOutput("over_refraction_end_at_the_sphere");
   std::string dir = makeTempDirectory();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.value) + ", " + std::to_string(c.lineLength) + " characters");
@@ -94,17 +92,8 @@ TEST(LongLine, OverLongLineWinsOverAValueProblem) {
 // The same for a row of the input data file: "x" followed by NUL bytes beyond the limit, and
 // /dev/zero, whose one endless line of NUL bytes is read to the limit, not judged at its start.
 TEST(LongLine, OverLongDataFileRowWinsOverAValueProblem) {
-  const std::string rule(46, '-');
-  const std::string batchScreens =
-      menuScreen() + afterMenuAnswer() + line("      **** change of astigmatism ****") + blanks(2) +
-      blanks(1) + line("      n=1 (1) or n>1 (2)") + blanks(1) + line(rule) +
-      line("Data-file format ASCII; four columns expected:") + blanks(1) +
-      line("astigmatism at t0   magnitude (D) :  column 1") +
-      line("                    axis (deg)    :  column 2") +
-      line("astigmatism at t1   magnitude (D) :  column 3") +
-      line("                    axis (deg)    :  column 4") + line(rule) + blanks(1) +
-      line("      continue (1) or exit (2)") + blanks(1) + line("      name of input datafile") +
-      blanks(1) + line("      number of rows") + blanks(1) + line("      name of output datafile");
+  // The screens up to the output-name answer, as when the input file cannot be opened.
+  const std::string batchScreens = transcriptOutput("batch_input_file_missing");
   struct Case {
     const char* inputName;
     std::int64_t rowLength; // 0: the file is not written here

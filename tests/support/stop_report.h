@@ -7,11 +7,17 @@
 
 namespace torivect::testing {
 
-// The report on standard error is exactly three LF-ended lines (no CR): the location, which
-// must contain `location` (a whole first line, or the part a test cares about), "No call trace
-// is available", and "TORIVECT run-time error: " with the problem text. The exit status is 2,
-// no signal ended the run, and the exit screen was not written.
+// A part of the location line, for a check that cares only about it (the channel, the file).
+struct LocationPart {
+  std::string_view text;
+};
+
+// The report on standard error is exactly three LF-ended lines (no CR): the location, "No
+// call trace is available", and "TORIVECT run-time error: " with the problem text. The exit
+// status is 2, no signal ended the run, and the exit screen was not written. The location is
+// the whole first line, or a part it must contain.
 void expectStopReport(const ProgramResult& result, std::string_view location,
                       std::string_view problem);
+void expectStopReport(const ProgramResult& result, LocationPart location, std::string_view problem);
 
 } // namespace torivect::testing

@@ -19,41 +19,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/answers.h"
 #include "support/program_run.h"
-#include "support/screens.h"
+#include "support/stop_report.h"
+#include "support/transcript.h"
 
 namespace torivect::testing {
 namespace {
 
-// Menu "2", mode "2", continue "1".
-const std::string kToTheBatch = "2\n2\n1\n";
 const std::string kRow = "1 90 2 90\n";
 const std::string kRecord = " -1.00   180\r\n";
-
-// The screens of a batch run up to its output-name answer, no answer refused.
-std::string batchPrompts() {
-  const std::string rule(46, '-');
-  return menuScreen() + afterMenuAnswer() + line("      **** change of astigmatism ****") +
-         blanks(3) + line("      n=1 (1) or n>1 (2)") + blanks(1) + line(rule) +
-         line("Data-file format ASCII; four columns expected:") + blanks(1) +
-         line("astigmatism at t0   magnitude (D) :  column 1") +
-         line("                    axis (deg)    :  column 2") +
-         line("astigmatism at t1   magnitude (D) :  column 3") +
-         line("                    axis (deg)    :  column 4") + line(rule) + blanks(1) +
-         line("      continue (1) or exit (2)") + blanks(1) + line("      name of input datafile") +
-         blanks(1) + line("      number of rows") + blanks(1) +
-         line("      name of output datafile");
-}
-
-void expectReport(const ProgramResult& r, const std::string& location, const std::string& problem) {
-  std::vector<std::string> lines = errorLines(r);
-  ASSERT_EQ(lines.size(), 3u) << r.err << " signal " << r.signal;
-  EXPECT_EQ(lines[0], location);
-  EXPECT_EQ(lines[1], "No call trace is available");
-  EXPECT_EQ(lines[2], errorLine(problem));
-  EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_EQ(r.signal, 0);
-}
 
 // Sets or clears inode flags (FS_IMMUTABLE_FL, FS_APPEND_FL); errno on failure.
 bool setInodeFlags(const std::string& path, int flags) {
@@ -128,16 +103,16 @@ TEST_F(DataFileSystem, FilesWithAnAttributeAgainstWritingAreOpenedForReadingOnly
     ASSERT_TRUE(setInodeFlags(path(flaggedName), row.flag)) << std::strerror(errno);
     if (row.asInput) {
       ProgramResult r = batch("in\n1\nout\n");
-      EXPECT_EQ(r.out, batchPrompts() + exitScreen());
+      EXPECT_EQ(r.out, transcriptOutput("batch_run"));
       EXPECT_EQ(r.err, "");
       EXPECT_EQ(r.exitStatus, 0);
       EXPECT_EQ(readFile(path("out")), kRecord);
       EXPECT_EQ(readFile(path("in")), kRow);
     } else {
       ProgramResult r = batch("in\n1\nold\n");
-      EXPECT_EQ(r.out, batchPrompts());
-      expectReport(r, "At writeDataRecord (record 1) on channel 13, file \"old\"",
-                   "Cannot write to file opened for READ");
+      EXPECT_EQ(r.out, transcriptOutput("batch_input_file_missing"));
+      expectStopReport(r, "At writeDataRecord (record 1) on channel 13, file \"old\"",
+                       "Cannot write to file opened for READ");
       EXPECT_EQ(readFile(path("old")), old);
     }
     EXPECT_TRUE(setInodeFlags(path(flaggedName), 0));
@@ -177,8 +152,8 @@ TEST_F(DataFileSystem, FifoInputReachesItsEnd) {
   ended = true;
   watchdog.join();
   writer.join();
-  EXPECT_EQ(r.out, batchPrompts());
-  expectReport(r, "At readRealRow (row 2) on channel 13, file \"fin\"", "End of file");
+  EXPECT_EQ(r.out, transcriptOutput("batch_input_file_missing"));
+  expectStopReport(r, "At readRealRow (row 2) on channel 13, file \"fin\"", "End of file");
   struct stat st {};
   EXPECT_NE(::lstat(path("out").c_str(), &st), 0) << "no output file is opened";
 }
@@ -209,7 +184,7 @@ TEST_F(DataFileSystem, FifoOutputWaitsForItsReader) {
   });
   ProgramResult r = batch("in\n2\nfout\n");
   reader.join();
-  EXPECT_EQ(r.out, batchPrompts() + exitScreen());
+  EXPECT_EQ(r.out, transcriptOutput("batch_run"));
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(got, kRecord + kRecord);
@@ -224,8 +199,8 @@ TEST_F(DataFileSystem, FileSizeLimitOnStandardOutputEndsInTheReport) {
   run.outputPath = path("screen");
   run.fileSizeLimit = 300;
   ProgramResult r = runTorivect(run);
-  expectReport(r, "At writeBlankLines (line \"  \") on channel 6", "File too large");
-  EXPECT_EQ(readFile(path("screen")), (menuScreen() + afterMenuAnswer()).substr(0, 300));
+  expectStopReport(r, "At writeBlankLines (line \"  \") on channel 6", "File too large");
+  EXPECT_EQ(readFile(path("screen")), transcriptOutput("menu_exit").substr(0, 300));
 }
 
 } // namespace
