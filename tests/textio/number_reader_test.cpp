@@ -562,6 +562,47 @@ TEST(NumberReaderFailures, ConsoleReportNamesTheRead) {
   EXPECT_EQ(report.lines[0], "At readReal on channel 5");
 }
 
+// A malformed answer is judged once its line is complete: on a pipe the reader waits for the
+// rest of the line (which might be too long) before it reports the bad value.
+TEST(NumberReaderFailures, MalformedAnswerOnAPipeIsJudgedWhenItsLineIsComplete) {
+  TORIVECT_SKIP_WITHOUT_FORK();
+#ifndef _WIN32
+  int input[2];
+  int report[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(input[1]);
+    ::close(report[0]);
+    attachConsole(ByteChannel{input[0], nullptr, 0, 0}, OutputChannel{-1, nullptr},
+                  OutputChannel{report[1], nullptr});
+    float value = 0.0f;
+    readReal(value);
+    ::_exit(99); // no stop happened
+  }
+  ::close(input[0]);
+  ::close(report[1]);
+  ASSERT_EQ(::write(input[1], "12.5abc", 7), 7);
+  ::usleep(300 * 1000);
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "judged before the line was complete";
+  ASSERT_EQ(::write(input[1], " def\n", 5), 5);
+  ::close(input[1]);
+  std::string text;
+  char chunk[512];
+  for (ssize_t got = 0; (got = ::read(report[0], chunk, sizeof chunk)) > 0;) {
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(report[0]);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+  EXPECT_EQ(text, "At readReal on channel 5\nNo call trace is available\n"
+                  "TORIVECT run-time error: Bad real number in item 1 of list input\n");
+#endif
+}
+
 // A failed read tells where it was: the line, the list item and the item's text as far as it
 // was read (the character that does not fit included, at most 64 bytes). The stop calls the
 // open file's closer while the failing read is still on the stack, so the closer sees the
