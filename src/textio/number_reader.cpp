@@ -10,10 +10,10 @@
 
 // Free-form numbers: one read operation fills its targets in order from a line source.
 //
-// The characters are streamed straight from the source, one at a time: the state machines look
-// ahead only at the source's own next character (peek), and the value text is a bounded
-// DecimalText, so neither a long run of blanks nor a very long number costs memory beyond the
-// source's block buffer.
+// The characters are streamed straight from the source: the state machines look ahead only at
+// the source's own next character (peek) and take a run of digits through the source in one
+// pass (takeWhile), and the value text is a bounded DecimalText, so neither a long run of
+// blanks nor a very long number costs memory beyond the source's block buffer.
 //
 // A malformed value is judged once its line has been read to its end (LineSource::failInLine):
 // a line beyond the length limit then fails with the record-length text, whatever is wrong on
