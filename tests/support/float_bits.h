@@ -4,7 +4,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace torivect::testing {
 
@@ -13,6 +15,13 @@ inline std::uint32_t bits(float value) {
 }
 inline float fromBits(std::uint32_t pattern) {
   return std::bit_cast<float>(pattern);
+}
+
+// A bit pattern as eight upper-case hex digits, for messages.
+inline std::string hexBits(std::uint32_t pattern) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", pattern);
+  return text;
 }
 
 inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();

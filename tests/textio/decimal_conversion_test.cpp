@@ -20,7 +20,7 @@
 namespace torivect {
 namespace {
 
-using testing::bitsOf;
+using testing::bits;
 using testing::hexBits;
 using testing::MemorySource;
 
@@ -61,7 +61,7 @@ bool isPlainDecimal(const std::string& text) {
 }
 
 std::uint32_t strtofBits(const std::string& text) {
-  return bitsOf(std::strtof(text.c_str(), nullptr));
+  return bits(std::strtof(text.c_str(), nullptr));
 }
 
 struct Case {
@@ -83,12 +83,12 @@ int countMismatches(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     float value = 0.0f;
     readReal(in.source, value);
-    if (bitsOf(value) != c.bits) {
+    if (bits(value) != c.bits) {
       ++mismatches;
       if (mismatches <= kMaxReportedFailures) {
         ADD_FAILURE() << c.origin << ": [" << c.text.substr(0, 200)
-                      << (c.text.size() > 200 ? "..." : "") << "] read as "
-                      << hexBits(bitsOf(value)) << ", expected " << hexBits(c.bits);
+                      << (c.text.size() > 200 ? "..." : "") << "] read as " << hexBits(bits(value))
+                      << ", expected " << hexBits(c.bits);
       }
     }
   }
@@ -338,14 +338,14 @@ TEST(DecimalConversion, DecimalTextFromDigits) {
     appendExponentDigit(huge, '9');
   }
   EXPECT_GT(huge.writtenExponent, 0); // saturated, not wrapped
-  EXPECT_EQ(bitsOf(convertDecimal(huge)), 0x7F800000u);
+  EXPECT_EQ(bits(convertDecimal(huge)), 0x7F800000u);
   huge.exponentNegative = true;
   huge.negative = true;
-  EXPECT_EQ(bitsOf(convertDecimal(huge)), 0x80000000u);
+  EXPECT_EQ(bits(convertDecimal(huge)), 0x80000000u);
 
   DecimalText empty;
   empty.negative = true;
-  EXPECT_EQ(bitsOf(convertDecimal(empty)), 0x80000000u);
+  EXPECT_EQ(bits(convertDecimal(empty)), 0x80000000u);
 }
 
 } // namespace

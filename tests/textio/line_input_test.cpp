@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "support/memory_console.h"
 #include "support/program_run.h"
 #include "textio/console.h"
 #include "textio/line_input.h"
@@ -10,17 +11,7 @@
 namespace torivect {
 namespace {
 
-struct MemoryConsole {
-  explicit MemoryConsole(const std::string& bytes) : input(bytes) {
-    attachConsole(
-        ByteChannel{-1, reinterpret_cast<const unsigned char*>(input.data()), input.size(), 0},
-        OutputChannel{-1, &out}, OutputChannel{-1, &err});
-  }
-  ~MemoryConsole() { detachConsole(); }
-  std::string input;
-  std::string out;
-  std::string err;
-};
+using testing::MemoryConsole;
 
 TEST(ReadChoice, FirstCharacterOfTheLine) {
   struct Row {

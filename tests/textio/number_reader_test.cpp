@@ -20,7 +20,7 @@
 namespace torivect {
 namespace {
 
-using testing::bitsOf;
+using testing::bits;
 using testing::hexBits;
 using testing::MemoryConsole;
 using testing::MemorySource;
@@ -61,34 +61,34 @@ TEST(ReadReal, ValuesAsExactFloatBits) {
     std::uint32_t bits;
   };
   const Row rows[] = {
-      {"  12.5  \n", bitsOf(12.5f)},
-      {"12.5 abc\n", bitsOf(12.5f)},
-      {"\t12.5\r\n", bitsOf(12.5f)},
-      {"12.5", bitsOf(12.5f)}, // a last line without LF
-      {"\n \n\t\n12.5\n", bitsOf(12.5f)},
-      {"5.\n", bitsOf(5.0f)},
-      {".5\n", bitsOf(0.5f)},
-      {"1.5D2\n", bitsOf(150.0f)},
-      {"1.5e3\n", bitsOf(1500.0f)},
-      {"1.5E+3\n", bitsOf(1500.0f)},
-      {"1.5d3\n", bitsOf(1500.0f)},
-      {"15+2\n", bitsOf(1500.0f)},
-      {"12-3\n", bitsOf(0.012f)},
-      {"-1-1\n", bitsOf(-0.1f)},
-      {"1.e1\n", bitsOf(10.0f)},
-      {".5e-0001\n", bitsOf(0.05f)},
-      {"0.1\n", bitsOf(0.1f)},
-      {"-0.1\n", bitsOf(-0.1f)},
-      {"1,5\n", bitsOf(1.0f)},
-      {"1/5\n", bitsOf(1.0f)},
-      {"007.50\n", bitsOf(7.5f)},
+      {"  12.5  \n", bits(12.5f)},
+      {"12.5 abc\n", bits(12.5f)},
+      {"\t12.5\r\n", bits(12.5f)},
+      {"12.5", bits(12.5f)}, // a last line without LF
+      {"\n \n\t\n12.5\n", bits(12.5f)},
+      {"5.\n", bits(5.0f)},
+      {".5\n", bits(0.5f)},
+      {"1.5D2\n", bits(150.0f)},
+      {"1.5e3\n", bits(1500.0f)},
+      {"1.5E+3\n", bits(1500.0f)},
+      {"1.5d3\n", bits(1500.0f)},
+      {"15+2\n", bits(1500.0f)},
+      {"12-3\n", bits(0.012f)},
+      {"-1-1\n", bits(-0.1f)},
+      {"1.e1\n", bits(10.0f)},
+      {".5e-0001\n", bits(0.05f)},
+      {"0.1\n", bits(0.1f)},
+      {"-0.1\n", bits(-0.1f)},
+      {"1,5\n", bits(1.0f)},
+      {"1/5\n", bits(1.0f)},
+      {"007.50\n", bits(7.5f)},
       // Rounding to nearest, ties to even, from the exact decimal.
-      {"16777217\n", bitsOf(16777216.0f)},
-      {"16777219\n", bitsOf(16777220.0f)},
-      {"16777221\n", bitsOf(16777220.0f)},
-      {"16777218.5\n", bitsOf(16777218.0f)},
-      {"16777217.000000000000000000000000000001\n", bitsOf(16777218.0f)},
-      {"16777216.999999999999999999999999999999\n", bitsOf(16777216.0f)},
+      {"16777217\n", bits(16777216.0f)},
+      {"16777219\n", bits(16777220.0f)},
+      {"16777221\n", bits(16777220.0f)},
+      {"16777218.5\n", bits(16777218.0f)},
+      {"16777217.000000000000000000000000000001\n", bits(16777218.0f)},
+      {"16777216.999999999999999999999999999999\n", bits(16777216.0f)},
       {"0.30000001192092896\n", 0x3E99999Au},
       {"3.4028234663852886e38\n", 0x7F7FFFFFu},
       {"3.4028235677973365e38\n", 0x7F7FFFFFu},
@@ -108,7 +108,7 @@ TEST(ReadReal, ValuesAsExactFloatBits) {
       {"1e99999999999999999999999999\n", kPlusInf},
       {"-1e-99999999999999999999999999\n", kMinusZero},
       {"0e99999999999999999999999999\n", 0x00000000u},
-      {"1E+0038\n", bitsOf(1e38f)},
+      {"1E+0038\n", bits(1e38f)},
       // Mantissas without digits, and negative zero.
       {"-\n", kMinusZero},
       {"+\n", 0x00000000u},
@@ -120,11 +120,11 @@ TEST(ReadReal, ValuesAsExactFloatBits) {
       {"-0.000e-7\n", kMinusZero},
       {"+0\n", 0x00000000u},
       // Repeat prefixes on a single target.
-      {"3*1.5\n", bitsOf(1.5f)},
-      {"200000000*1.5\n", bitsOf(1.5f)},
-      {"0003*1.5\n", bitsOf(1.5f)},
-      {"3*-2\n", bitsOf(-2.0f)},
-      {"2*.5\n", bitsOf(0.5f)},
+      {"3*1.5\n", bits(1.5f)},
+      {"200000000*1.5\n", bits(1.5f)},
+      {"0003*1.5\n", bits(1.5f)},
+      {"3*-2\n", bits(-2.0f)},
+      {"2*.5\n", bits(0.5f)},
       {"2*e5\n", 0x00000000u},
       {"2*-\n", kMinusZero},
       // Exceptional forms, in any case, ending without a terminator.
@@ -138,7 +138,7 @@ TEST(ReadReal, ValuesAsExactFloatBits) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.input));
-    EXPECT_EQ(hexBits(bitsOf(readOneReal(row.input))), hexBits(row.bits));
+    EXPECT_EQ(hexBits(bits(readOneReal(row.input))), hexBits(row.bits));
   }
 }
 
@@ -154,15 +154,15 @@ TEST(ReadReal, NotANumberForms) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.input));
-    const std::uint32_t bits = bitsOf(readOneReal(row.input));
-    EXPECT_TRUE(isNanWithSign(bits, row.negative)) << hexBits(bits);
+    const std::uint32_t pattern = bits(readOneReal(row.input));
+    EXPECT_TRUE(isNanWithSign(pattern, row.negative)) << hexBits(pattern);
   }
 }
 
 TEST(ReadReal, NullValuesLeaveTheTarget) {
   for (const std::string input : {",\n", "/\n", "  ,  5\n", "3*\n", "3* 5\n", "1*,\n", "\n\n/"}) {
     SCOPED_TRACE(::testing::PrintToString(input));
-    EXPECT_EQ(bitsOf(readOneReal(input)), bitsOf(kUnset));
+    EXPECT_EQ(bits(readOneReal(input)), bits(kUnset));
   }
 }
 
@@ -194,7 +194,7 @@ TEST(ReadReal, LongDigitStrings) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.input.substr(0, 40) + "... (" + std::to_string(row.input.size()) + ")");
-    EXPECT_EQ(hexBits(bitsOf(readOneReal(row.input))), hexBits(bitsOf(row.value)));
+    EXPECT_EQ(hexBits(bits(readOneReal(row.input))), hexBits(bits(row.value)));
   }
 }
 
@@ -237,7 +237,7 @@ constexpr float kMarks[4] = {-11.0f, -22.0f, -33.0f, -44.0f};
 std::vector<std::string> rowBits(const float (&values)[4]) {
   std::vector<std::string> out;
   for (float v : values) {
-    out.push_back(hexBits(bitsOf(v)));
+    out.push_back(hexBits(bits(v)));
   }
   return out;
 }
@@ -318,7 +318,7 @@ TEST(ReadRealRow, RowsFollowOneAnother) {
     SCOPED_TRACE(::testing::PrintToString(row.input));
     std::vector<std::string> expected;
     for (float v : row.values) {
-      expected.push_back(hexBits(bitsOf(v)));
+      expected.push_back(hexBits(bits(v)));
     }
     EXPECT_EQ(readRows(row.input, 2), expected);
   }
@@ -348,7 +348,7 @@ TEST(ReadFromConsole, ReadsTakeLinesInTurnWithoutOutput) {
   readReal(real);
   EXPECT_EQ(real, 12.5f);
   readReal(real);
-  EXPECT_EQ(bitsOf(real), kMinusZero);
+  EXPECT_EQ(bits(real), kMinusZero);
   readInteger(integer);
   EXPECT_EQ(integer, 7);
   EXPECT_EQ(c.out, "");

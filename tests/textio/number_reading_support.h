@@ -1,11 +1,9 @@
 #pragma once
-// Helpers for the number reader tests: in-memory sources, float bit patterns, and a forked
-// run that ends in the fatal stop, so the report and exit status can be checked without
-// ending the test process.
+// Helpers for the number reader tests: a forked run that ends in the fatal stop, so the report
+// and exit status can be checked without ending the test process.
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,8 @@
 #include <unistd.h>
 #endif
 
+#include "support/float_bits.h"
+#include "support/memory_console.h"
 #include "support/program_run.h"
 #include "textio/console.h"
 #include "textio/line_source.h"
@@ -28,45 +28,6 @@
   GTEST_SKIP() << "forks the test process"
 
 namespace torivect::testing {
-
-inline std::uint32_t bitsOf(float value) {
-  return std::bit_cast<std::uint32_t>(value);
-}
-
-inline std::string hexBits(std::uint32_t bits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", bits);
-  return text;
-}
-
-// A line source over a copy of the given bytes, with the program's limits or smaller ones.
-struct MemorySource {
-  explicit MemorySource(std::string text, LineLimits limits = {}) : bytes(std::move(text)) {
-    source.open(
-        ByteChannel{-1, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0},
-        limits);
-  }
-  ~MemorySource() { source.close(); }
-  MemorySource(const MemorySource&) = delete;
-  MemorySource& operator=(const MemorySource&) = delete;
-  std::string bytes;
-  LineSource source;
-};
-
-// The console attached to memory: input bytes, captured output and error report.
-struct MemoryConsole {
-  explicit MemoryConsole(std::string bytes, LineLimits limits = {}) : input(std::move(bytes)) {
-    attachConsole(
-        ByteChannel{-1, reinterpret_cast<const unsigned char*>(input.data()), input.size(), 0},
-        OutputChannel{-1, &out}, OutputChannel{-1, &err}, limits);
-  }
-  ~MemoryConsole() { detachConsole(); }
-  MemoryConsole(const MemoryConsole&) = delete;
-  MemoryConsole& operator=(const MemoryConsole&) = delete;
-  std::string input;
-  std::string out;
-  std::string err;
-};
 
 struct StopReport {
   int exitStatus = -1;            // -1: the child did not exit normally
