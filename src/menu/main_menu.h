@@ -1,5 +1,8 @@
 #pragma once
 // The program's only loop: the main menu and its dispatch, the help screen, the exit screen.
+// Naming: screens and dialogues are upper camel case (MainMenu, HelpScreen, ExitScreen,
+// OverRefractionDialogue, DataFileBatch), the names they are known by; every other operation
+// is lower camel case (readChoice, addSpherocylinders).
 
 #include "dialogs/run_state.h"
 #include "textio/console.h"

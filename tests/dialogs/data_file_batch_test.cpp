@@ -38,13 +38,7 @@ protected:
   std::string get(const std::string& name) const { return readFile(path(name)); }
   bool exists(const std::string& name) const { return pathExists(path(name)); }
   std::vector<std::string> entries() const { return directoryEntries(dir_); }
-  // The answers after the continue question: input name, count, output name, ...
-  ProgramResult batch(const std::string& answers) const {
-    ProgramRun run;
-    run.input = kToTheBatch + answers;
-    run.workingDirectory = dir_;
-    return runTorivect(run);
-  }
+  ProgramResult batch(const std::string& answers) const { return runBatch(dir_, answers); }
   std::string dir_;
 };
 

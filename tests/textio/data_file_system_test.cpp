@@ -59,12 +59,7 @@ protected:
     removeTree(dir_);
   }
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
-  ProgramResult batch(const std::string& answers) const {
-    ProgramRun run;
-    run.input = kToTheBatch + answers;
-    run.workingDirectory = dir_;
-    return runTorivect(run);
-  }
+  ProgramResult batch(const std::string& answers) const { return runBatch(dir_, answers); }
   std::string dir_;
   std::vector<std::string> flagged_;
 };
