@@ -137,10 +137,12 @@ std::vector<std::string> emulatorWords() {
   return words;
 }
 
+} // namespace
+
 // The command that starts the program: through the emulator, and through the limits
 // starter (itself a target program) when the run has limits. Under the emulator the starter
 // goes on with "emulator torivect", a host program it can start.
-std::vector<std::string> commandLine(const ProgramRun& run) {
+std::vector<std::string> programCommandLine(const ProgramRun& run) {
   std::vector<std::string> emulator = emulatorWords();
   std::vector<std::string> words = emulator;
   if (run.addressSpaceLimit > 0 || run.fileSizeLimit > 0) {
@@ -149,9 +151,12 @@ std::vector<std::string> commandLine(const ProgramRun& run) {
     words.push_back(std::to_string(run.fileSizeLimit));
     words.insert(words.end(), emulator.begin(), emulator.end());
   }
-  words.emplace_back(TORIVECT_EXECUTABLE);
+  words.push_back(run.executable.empty() ? std::string(TORIVECT_EXECUTABLE) : run.executable);
+  words.insert(words.end(), run.arguments.begin(), run.arguments.end());
   return words;
 }
+
+namespace {
 
 #endif
 
@@ -226,9 +231,15 @@ ProgramResult runTorivect(const ProgramRun& run) {
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  std::string program = std::filesystem::absolute(TORIVECT_EXECUTABLE).string();
-  char commandLine[] = "torivect";
-  if (!::CreateProcessA(program.c_str(), commandLine, nullptr, nullptr, TRUE, 0, nullptr,
+  std::string program =
+      std::filesystem::absolute(run.executable.empty() ? std::string(TORIVECT_EXECUTABLE)
+                                                       : run.executable)
+          .string();
+  std::string commandLine = "torivect";
+  for (const std::string& argument : run.arguments) {
+    commandLine += " \"" + argument + "\""; // the tests' arguments hold no quotes
+  }
+  if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         run.workingDirectory.empty() ? nullptr : run.workingDirectory.c_str(),
                         &startup, &process)) {
     throw std::runtime_error("cannot start " + program);
@@ -291,7 +302,7 @@ ProgramResult runTorivect(const ProgramRun& run) {
   }
   int errFd = tempFile();
 
-  std::vector<std::string> words = commandLine(run);
+  std::vector<std::string> words = programCommandLine(run);
   std::vector<char*> argv;
   for (std::string& word : words) {
     argv.push_back(word.data());

@@ -16,11 +16,13 @@
 namespace torivect::testing {
 
 struct ProgramRun {
-  std::string input;            // bytes on standard input (ignored when inputPath is set)
-  std::string inputPath;        // a file (or directory) to open as standard input instead
-  std::string outputPath;       // a file to open as standard output instead of a capture
-  bool closeOutputPipe = false; // standard output is a pipe whose reader has gone
-  std::string workingDirectory; // empty: the test's own
+  std::string executable;             // the program to start; empty: the built torivect
+  std::vector<std::string> arguments; // its arguments (torivect takes none)
+  std::string input;                  // bytes on standard input (ignored when inputPath is set)
+  std::string inputPath;              // a file (or directory) to open as standard input instead
+  std::string outputPath;             // a file to open as standard output instead of a capture
+  bool closeOutputPipe = false;       // standard output is a pipe whose reader has gone
+  std::string workingDirectory;       // empty: the test's own
   // Resource limits of the started process (0: none; POSIX only). Under an emulator they
   // hold for the emulator, whose own needs then count against them.
   std::uint64_t addressSpaceLimit = 0; // RLIMIT_AS
@@ -37,8 +39,15 @@ struct ProgramResult {
 
 // With TORIVECT_RECORD_INPUTS set to a directory, every scripted standard input is also
 // written there (one file per distinct input): the seed corpus of the program fuzz target.
+// Runs the built torivect, or the program named in run.executable, and waits for its end.
 ProgramResult runTorivect(const ProgramRun& run);
 ProgramResult runTorivect(const std::string& input);
+
+#ifndef _WIN32
+// The words that start run's program: the emulator of a cross build, the limits starter when
+// the run has limits, the program and its arguments.
+std::vector<std::string> programCommandLine(const ProgramRun& run);
+#endif
 
 // Whether the tests run under an emulator (the cross builds' qemu), and whether the test
 // process can fork a copy of itself (not on Windows, and not as a qemu guest).
