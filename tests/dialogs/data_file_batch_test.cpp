@@ -48,7 +48,7 @@ void expectNormalEnd(const ProgramResult& r) {
 }
 
 // The rows of the batch arithmetic table, one per line with blanks between the columns.
-TEST_F(DataFileBatchRun, WholeSessionAndTheWorkedRecords) {
+TEST_F(DataFileBatchRun, WholeSessionWritesTheTableRecords) {
   std::string rows;
   std::string records;
   for (const BatchChangeCase& row : kBatchChangeCases) {

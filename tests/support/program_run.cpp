@@ -137,8 +137,6 @@ std::vector<std::string> emulatorWords() {
   return words;
 }
 
-} // namespace
-
 // The command that starts the program: through the emulator, and through the limits
 // starter (itself a target program) when the run has limits. Under the emulator the starter
 // goes on with "emulator torivect", a host program it can start.
@@ -156,7 +154,28 @@ std::vector<std::string> programCommandLine(const ProgramRun& run) {
   return words;
 }
 
-namespace {
+// Starts the program with the given standard streams set up by actions (the working
+// directory is added here); returns its process id.
+pid_t spawnProgram(const ProgramRun& run, posix_spawn_file_actions_t& actions,
+                   const posix_spawnattr_t* attributes) {
+  std::vector<std::string> words = programCommandLine(run);
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  if (!run.workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, run.workingDirectory.c_str());
+  }
+  pid_t pid = -1;
+  int spawned = ::posix_spawn(&pid, argv[0], &actions, attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    throw std::runtime_error(std::string("cannot start ") + argv[0] + ": " +
+                             std::strerror(spawned));
+  }
+  return pid;
+}
 
 #endif
 
@@ -302,21 +321,11 @@ ProgramResult runTorivect(const ProgramRun& run) {
   }
   int errFd = tempFile();
 
-  std::vector<std::string> words = programCommandLine(run);
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
-
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, inFd, 0);
   posix_spawn_file_actions_adddup2(&actions, outFd, 1);
   posix_spawn_file_actions_adddup2(&actions, errFd, 2);
-  if (!run.workingDirectory.empty()) {
-    posix_spawn_file_actions_addchdir_np(&actions, run.workingDirectory.c_str());
-  }
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t signals;
@@ -325,15 +334,8 @@ ProgramResult runTorivect(const ProgramRun& run) {
   sigaddset(&signals, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-  pid_t pid = -1;
-  int spawned = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = spawnProgram(run, actions, &attributes);
   posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) {
-    throw std::runtime_error(std::string("cannot start ") + argv[0] + ": " +
-                             std::strerror(spawned));
-  }
   int status = 0;
   struct rusage usage {};
   while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
@@ -353,6 +355,15 @@ ProgramResult runTorivect(const ProgramRun& run) {
   ::close(outFd);
   ::close(errFd);
   return result;
+}
+
+int startProgram(const ProgramRun& run) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd = 0; fd < 3; ++fd) {
+    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  }
+  return spawnProgram(run, actions, nullptr);
 }
 
 #endif

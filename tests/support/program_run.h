@@ -44,9 +44,10 @@ ProgramResult runTorivect(const ProgramRun& run);
 ProgramResult runTorivect(const std::string& input);
 
 #ifndef _WIN32
-// The words that start run's program: the emulator of a cross build, the limits starter when
-// the run has limits, the program and its arguments.
-std::vector<std::string> programCommandLine(const ProgramRun& run);
+// Starts run's program (its executable, arguments and working directory) with all three
+// standard streams on /dev/null and returns its process id without waiting, for a test that
+// signals it while it runs.
+int startProgram(const ProgramRun& run);
 #endif
 
 // Whether the tests run under an emulator (the cross builds' qemu), and whether the test
