@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/name_field.h"
 #include "support/program_run.h"
 #include "textio/console.h"
 #include "textio/data_file.h"
@@ -26,21 +27,13 @@ namespace torivect {
 namespace {
 
 using testing::makeTempDirectory;
+using testing::nameField;
 using testing::readFile;
 using testing::removeTree;
 using testing::writeFile;
 
 const std::string kRecord = " -1.00   180";
 const std::string kRecordLine = kRecord + "\r\n";
-
-NameField field(std::string_view name) {
-  NameField f;
-  f.fill(' ');
-  for (std::size_t i = 0; i < name.size() && i < kNameWidth; ++i) {
-    f[i] = name[i];
-  }
-  return f;
-}
 
 bool exists(const std::string& name) {
   return testing::pathExists(name);
@@ -110,7 +103,7 @@ TEST_F(DataFileTest, NameIsTheFieldWithoutTrailingBlanks) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.typed));
-    DataFile file = openDataFile(field(row.typed), DataFileUse::Input);
+    DataFile file = openDataFile(nameField(row.typed), DataFileUse::Input);
     closeDataFile(file);
     EXPECT_TRUE(exists(row.file));
     EXPECT_EQ(sizeOf(row.file), 0);
@@ -124,7 +117,7 @@ TEST_F(DataFileTest, MissingFileIsCreatedEmptyWithTheUmask) {
   GTEST_SKIP() << "Windows files have no permission bits for the umask to take away";
 #endif
   mode_t old = static_cast<mode_t>(::umask(027));
-  DataFile file = openDataFile(field("new"), DataFileUse::Input);
+  DataFile file = openDataFile(nameField("new"), DataFileUse::Input);
   ::umask(old);
   EXPECT_EQ(file.access, DataFileAccess::ReadWrite);
   closeDataFile(file);
@@ -151,7 +144,7 @@ TEST_F(DataFileTest, ModeWithoutWriteBitsOpensForReadingOnly) {
     SCOPED_TRACE(row.mode);
     writeFile("in", content);
     ASSERT_EQ(::chmod("in", row.mode), 0);
-    DataFile file = openDataFile(field("in"), DataFileUse::Input);
+    DataFile file = openDataFile(nameField("in"), DataFileUse::Input);
     EXPECT_EQ(file.access, row.access);
     float a = 0, b = 0, c = 0, d = 0;
     readRealRow(file.source, a, b, c, d);
@@ -169,7 +162,7 @@ TEST_F(DataFileTest, ModeWithoutWriteBitsOpensForReadingOnly) {
 
 TEST_F(DataFileTest, FirstRecordCutsTheOldContentOffAtOnce) {
   writeFile("out", std::string(1000, 'x'));
-  DataFile file = openDataFile(field("out"), DataFileUse::Output);
+  DataFile file = openDataFile(nameField("out"), DataFileUse::Output);
   EXPECT_EQ(readFile("out"), std::string(1000, 'x')) << "opening keeps the old content";
   writeDataRecord(file, kRecord);
   EXPECT_EQ(readFile("out"), kRecordLine) << "the first record is written and the rest cut";
@@ -184,7 +177,7 @@ TEST_F(DataFileTest, OldFileOfAnyLengthEndsUpHoldingExactlyTheNewRecords) {
   for (std::size_t oldSize : oldSizes) {
     SCOPED_TRACE(oldSize);
     writeFile("out", std::string(oldSize, 'o'));
-    DataFile file = openDataFile(field("out"), DataFileUse::Output);
+    DataFile file = openDataFile(nameField("out"), DataFileUse::Output);
     for (int i = 0; i < 3; ++i) {
       writeDataRecord(file, kRecord);
     }
@@ -197,7 +190,7 @@ TEST_F(DataFileTest, DevicesAndPipesAreWrittenWithoutCutting) {
 #ifdef _WIN32
   GTEST_SKIP() << "no /dev/null and no named pipes in the file system under Wine";
 #else
-  DataFile null = openDataFile(field("/dev/null"), DataFileUse::Output);
+  DataFile null = openDataFile(nameField("/dev/null"), DataFileUse::Output);
   EXPECT_EQ(null.access, DataFileAccess::ReadWrite);
   writeDataRecord(null, kRecord);
   writeDataRecord(null, kRecord);
@@ -206,7 +199,7 @@ TEST_F(DataFileTest, DevicesAndPipesAreWrittenWithoutCutting) {
   ASSERT_EQ(::mkfifo("pipe", 0644), 0);
   int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  DataFile pipe = openDataFile(field("pipe"), DataFileUse::Output);
+  DataFile pipe = openDataFile(nameField("pipe"), DataFileUse::Output);
   writeDataRecord(pipe, kRecord);
   writeDataRecord(pipe, " -4.00    45");
   closeDataFile(pipe);
@@ -237,7 +230,7 @@ TEST_F(DataFileTest, AccessFollowsTheUse) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.name) + (row.use == DataFileUse::Input ? " in" : " out"));
-    DataFile file = openDataFile(field(row.name), row.use);
+    DataFile file = openDataFile(nameField(row.name), row.use);
     EXPECT_EQ(file.access, row.access);
     closeDataFile(file);
   }
@@ -261,7 +254,7 @@ TEST_F(DataFileTest, RunningProgramIsOpenedForReadingOnly) {
   ASSERT_EQ(::stat("prog", &before), 0);
   EXPECT_EXIT(
       {
-        DataFile file = openDataFile(field("prog"), DataFileUse::Output);
+        DataFile file = openDataFile(nameField("prog"), DataFileUse::Output);
         if (file.access != DataFileAccess::ReadOnly) {
           std::_Exit(3);
         }
@@ -306,7 +299,7 @@ TEST_F(DataFileTest, SameExistingFileUnderTwoNames) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.first + " / " + row.second);
-    EXPECT_EQ(sameExistingFile(field(row.first), field(row.second)), row.same);
+    EXPECT_EQ(sameExistingFile(nameField(row.first), nameField(row.second)), row.same);
   }
   EXPECT_FALSE(exists("missing")) << "the check creates nothing";
 }
@@ -324,7 +317,7 @@ TEST_F(DataFileTest, FatalStopWritesOutTheOpenFile) {
   writeFile("out", std::string(100, 'o'));
   EXPECT_EXIT(
       {
-        DataFile file = openDataFile(field("out"), DataFileUse::Output);
+        DataFile file = openDataFile(nameField("out"), DataFileUse::Output);
         for (int i = 0; i < 3; ++i) {
           writeDataRecord(file, kRecord);
         }
@@ -346,7 +339,7 @@ TEST_F(DataFileTest, RecordToReadOnlyFileStopsAndKeepsTheOldContent) {
   ASSERT_EQ(::chmod("out", 0444), 0);
   EXPECT_EXIT(
       {
-        DataFile file = openDataFile(field("out"), DataFileUse::Output);
+        DataFile file = openDataFile(nameField("out"), DataFileUse::Output);
         writeDataRecord(file, kRecord);
       },
       ::testing::ExitedWithCode(2),
@@ -372,7 +365,7 @@ TEST_F(DataFileTest, FirstRecordCutShortLeavesAnEmptyFile) {
         limit.rlim_cur = 200; // room for the report, which the limit holds for too
         limit.rlim_max = 200;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        DataFile file = openDataFile(field("out"), DataFileUse::Output);
+        DataFile file = openDataFile(nameField("out"), DataFileUse::Output);
         writeDataRecord(file, std::string(300, '9'));
       },
       ::testing::ExitedWithCode(2),
@@ -392,7 +385,7 @@ TEST_F(DataFileTest, WriteRefusedBySystemStopsWithItsDescription) {
   std::filesystem::create_symlink("/dev/full", "full");
   EXPECT_EXIT(
       {
-        DataFile file = openDataFile(field("full"), DataFileUse::Output);
+        DataFile file = openDataFile(nameField("full"), DataFileUse::Output);
         writeDataRecord(file, kRecord);
       },
       ::testing::ExitedWithCode(2),

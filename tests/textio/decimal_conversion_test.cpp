@@ -163,22 +163,26 @@ struct Generator {
     }
     return out;
   }
+  // A minus sign, a plus sign or none, a third each.
+  void sign(std::string& out) {
+    switch (below(3)) {
+    case 0:
+      out += '-';
+      break;
+    case 1:
+      out += '+';
+      break;
+    default:
+      break;
+    }
+  }
 };
 
 // [+-]?(d+.?d*|.d+)([eE][+-]?d+)? with 1 to 60 digits (now and then 900), exponents up to
 // +-60 (now and then with leading zeros).
 std::string randomDecimal(Generator& g) {
   std::string out;
-  switch (g.below(3)) {
-  case 0:
-    out += '-';
-    break;
-  case 1:
-    out += '+';
-    break;
-  default:
-    break;
-  }
+  g.sign(out);
   const std::size_t count = g.below(1000) == 0 ? 900 : 1 + g.below(60);
   std::string mantissa = g.digits(count);
   if (g.below(4) == 0) {
@@ -195,16 +199,7 @@ std::string randomDecimal(Generator& g) {
   out += mantissa;
   if (g.below(4) != 0) {
     out += g.below(2) == 0 ? 'e' : 'E';
-    switch (g.below(3)) {
-    case 0:
-      out += '-';
-      break;
-    case 1:
-      out += '+';
-      break;
-    default:
-      break;
-    }
+    g.sign(out);
     if (g.below(8) == 0) {
       out += '0';
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/name_field.h"
 #include "support/program_run.h"
 #include "textio/console.h"
 #include "textio/data_file.h"
@@ -15,6 +16,8 @@
 
 namespace torivect {
 namespace {
+
+using testing::nameField;
 
 struct RowStop {
   std::string problem;
@@ -25,15 +28,6 @@ void unwind(const StopEvent& stop) {
   RowStop seen{std::string(stop.problem), formatLocationLine(stop.where)};
   closeOpenDataFile();
   throw seen;
-}
-
-NameField field(std::string_view name) {
-  NameField f;
-  f.fill(' ');
-  for (std::size_t i = 0; i < name.size() && i < kNameWidth; ++i) {
-    f[i] = name[i];
-  }
-  return f;
 }
 
 class RowReaderTest : public ::testing::Test {
@@ -69,7 +63,7 @@ TEST_F(RowReaderTest, LeftOutValuesCarryOverFromTheRowBefore) {
       {7.0f, 4.0f, 5.0f, 6.0f},    {7.0f, 8.0f, 9.0f, 10.0f}, {7.0f, 8.0f, 9.0f, 10.0f},
       {-1.5f, 25.0f, 0.25f, 4.0f},
   };
-  DataFile file = openDataFile(field("rows"), DataFileUse::Input);
+  DataFile file = openDataFile(nameField("rows"), DataFileUse::Input);
   RowReader reader = startRows(file);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE("row " + std::to_string(i + 1));
@@ -83,7 +77,7 @@ TEST_F(RowReaderTest, LeftOutValuesCarryOverFromTheRowBefore) {
 
 TEST_F(RowReaderTest, FailingRowNamesItselfAndTheFile) {
   testing::writeFile("rows", "1 2 3 4\n5 6 x 8\n");
-  DataFile file = openDataFile(field("rows"), DataFileUse::Input);
+  DataFile file = openDataFile(nameField("rows"), DataFileUse::Input);
   RowReader reader = startRows(file);
   (void)readRow(reader);
   try {
@@ -94,7 +88,7 @@ TEST_F(RowReaderTest, FailingRowNamesItselfAndTheFile) {
     EXPECT_EQ(stop.location, "At readRealRow (row 2) on channel 13, file \"rows\"");
   }
   testing::writeFile("short", "1 2 3 4\n");
-  DataFile shortFile = openDataFile(field("short"), DataFileUse::Input);
+  DataFile shortFile = openDataFile(nameField("short"), DataFileUse::Input);
   RowReader shortReader = startRows(shortFile);
   (void)readRow(shortReader);
   try {
