@@ -67,18 +67,20 @@ Transcript loadTranscript(std::string_view name) {
   t.out = readFile(base.string() + ".out");
   t.err = readFile(base.string() + ".err");
   const std::string status = readFile(base.string() + ".status");
-  const auto [end, ec] =
-      std::from_chars(status.data(), status.data() + status.size(), t.exitStatus);
-  if (ec != std::errc() ||
-      std::string_view(end, static_cast<std::size_t>(status.data() + status.size() - end)) !=
-          "\n") {
+  std::from_chars(status.data(), status.data() + status.size(), t.exitStatus);
+  if (status != std::to_string(t.exitStatus) + "\n") {
     ADD_FAILURE() << "transcript " << t.name << ": the .status file is not one number and LF";
   }
   return t;
 }
 
 std::string transcriptOutput(std::string_view name) {
-  return readFile((folder() / std::string(name)).string() + ".out");
+  const std::string path = (folder() / std::string(name)).string() + ".out";
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    ADD_FAILURE() << "no transcript " << name;
+  }
+  return readFile(path);
 }
 
 std::string firstDifference(std::string_view expected, std::string_view actual) {
