@@ -28,7 +28,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_prepare.cmake)
-# Only what the install rules name goes into the package (no sources, no build folder).
-set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git")
 
 include(CPack)
