@@ -399,7 +399,6 @@ void expectFailures(Operation operation, const std::vector<FailureRow>& rows) {
 }
 
 TEST(NumberReaderFailures, RealValues) {
-  TORIVECT_SKIP_WITHOUT_FORK();
   expectFailures(
       Operation::Real,
       {
@@ -448,7 +447,6 @@ TEST(NumberReaderFailures, RealValues) {
 }
 
 TEST(NumberReaderFailures, IntegerValues) {
-  TORIVECT_SKIP_WITHOUT_FORK();
   expectFailures(Operation::Integer,
                  {
                      {"12.5\n", "Bad integer for item 1 in list input"},
@@ -474,7 +472,6 @@ TEST(NumberReaderFailures, IntegerValues) {
 }
 
 TEST(NumberReaderFailures, RowsNameTheItem) {
-  TORIVECT_SKIP_WITHOUT_FORK();
   expectFailures(Operation::Row,
                  {
                      {"1 2 x 4\n", "Bad real number in item 3 of list input"},
@@ -492,7 +489,6 @@ TEST(NumberReaderFailures, RowsNameTheItem) {
 }
 
 TEST(NumberReaderFailures, ConsoleReads) {
-  TORIVECT_SKIP_WITHOUT_FORK();
   expectFailures(Operation::ConsoleReal,
                  {
                      {"", "End of file"},
@@ -510,10 +506,12 @@ TEST(NumberReaderFailures, ConsoleReads) {
 // The targets before the failing item are written, the failing one is not; the report names
 // the operation and the data file.
 TEST(NumberReaderFailures, EarlierTargetsAreStoredAndTheFileIsNamed) {
-  TORIVECT_SKIP_WITHOUT_FORK();
-#ifndef _WIN32
+#ifdef _WIN32
+  static float page[4]; // the body runs in the test process itself
+#else
   void* page = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(page, MAP_FAILED);
+#endif
   auto* shared = static_cast<float*>(page);
   const auto run = [&](const std::string& input, int rows) {
     for (int i = 0; i < 4; ++i) {
@@ -547,12 +545,12 @@ TEST(NumberReaderFailures, EarlierTargetsAreStoredAndTheFileIsNamed) {
   EXPECT_EQ(shared[0], 1.0f);
   EXPECT_EQ(shared[3], 4.0f);
 
+#ifndef _WIN32
   ::munmap(page, 4096);
 #endif
 }
 
 TEST(NumberReaderFailures, ConsoleReportNamesTheRead) {
-  TORIVECT_SKIP_WITHOUT_FORK();
   const auto report = runUntilStop("", [] {
     float value = 0;
     readReal(value);
@@ -617,7 +615,6 @@ void writeLocationAtStop(void*) {
 }
 
 TEST(NumberReaderFailures, LocationGivesLineItemAndTextFound) {
-  TORIVECT_SKIP_WITHOUT_FORK();
   struct Row {
     Operation operation;
     std::string input;

@@ -19,13 +19,8 @@
 #include "support/memory_console.h"
 #include "support/program_run.h"
 #include "textio/console.h"
+#include "textio/fatal_stop.h"
 #include "textio/line_source.h"
-
-// Tests built on runUntilStop fork the test process: Windows has no fork, and a forked qemu
-// guest never returns. They skip there; the program's transcript tests check the same reports.
-#define TORIVECT_SKIP_WITHOUT_FORK()                                                               \
-  if (!::torivect::testing::canForkTestProcess())                                                  \
-  GTEST_SKIP() << "forks the test process"
 
 namespace torivect::testing {
 
@@ -35,16 +30,63 @@ struct StopReport {
   bool returned = false;          // the body came back without a stop
 };
 
+// The report text split at LF; a last piece without LF is marked.
+inline std::vector<std::string> reportLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t lf = text.find('\n', start);
+    if (lf == std::string::npos) {
+      lines.push_back(text.substr(start) + "<no LF>");
+      break;
+    }
+    lines.push_back(text.substr(start, lf - start));
+    start = lf + 1;
+  }
+  return lines;
+}
+
+// Where the test process cannot fork (Windows; a qemu guest, whose forked child never
+// returns), the body runs in the test process itself: a stop handler writes the standard
+// report and leaves by an exception, which ends the body as the process end would.
+struct StopUnwind {
+  int exitStatus = 0;
+};
+
+inline void unwindAtStop(const StopEvent& stop) {
+  writeStopReport(stop);
+  throw StopUnwind{stop.exitStatus};
+}
+
+template <typename Body>
+StopReport runUntilStopInProcess(const std::string& consoleInput, Body body) {
+  StopReport report;
+  std::string err;
+  attachConsole(ByteChannel{-1, reinterpret_cast<const unsigned char*>(consoleInput.data()),
+                            consoleInput.size(), 0},
+                OutputChannel{-1, nullptr}, OutputChannel{-1, &err});
+  const StopHandler before = setStopHandler(unwindAtStop);
+  try {
+    body();
+    report.returned = true;
+    report.exitStatus = 99; // as the forked run reports it
+  } catch (const StopUnwind& stop) {
+    report.exitStatus = stop.exitStatus;
+  }
+  setStopHandler(before);
+  detachConsole();
+  report.lines = reportLines(err);
+  return report;
+}
+
 // Runs body in a child process whose console takes consoleInput and reports to a pipe.
 // Memory the body should leave for the parent must be mapped shared before the call.
 template <typename Body> StopReport runUntilStop(const std::string& consoleInput, Body body) {
+  if (!canForkTestProcess()) {
+    return runUntilStopInProcess(consoleInput, body);
+  }
+#ifndef _WIN32
   StopReport report;
-#ifdef _WIN32
-  (void)consoleInput;
-  (void)body;
-  ADD_FAILURE() << "no fork here";
-  return report;
-#else
   int fds[2];
   if (::pipe(fds) != 0) {
     ADD_FAILURE() << "pipe failed";
@@ -82,17 +124,10 @@ template <typename Body> StopReport runUntilStop(const std::string& consoleInput
     report.exitStatus = WEXITSTATUS(status);
     report.returned = report.exitStatus == 99;
   }
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t lf = text.find('\n', start);
-    if (lf == std::string::npos) {
-      report.lines.push_back(text.substr(start) + "<no LF>");
-      break;
-    }
-    report.lines.push_back(text.substr(start, lf - start));
-    start = lf + 1;
-  }
+  report.lines = reportLines(text);
   return report;
+#else
+  return {};
 #endif
 }
 
