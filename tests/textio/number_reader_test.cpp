@@ -563,7 +563,10 @@ TEST(NumberReaderFailures, ConsoleReportNamesTheRead) {
 // A malformed answer is judged once its line is complete: on a pipe the reader waits for the
 // rest of the line (which might be too long) before it reports the bad value.
 TEST(NumberReaderFailures, MalformedAnswerOnAPipeIsJudgedWhenItsLineIsComplete) {
-  TORIVECT_SKIP_WITHOUT_FORK();
+  if (!testing::canForkTestProcess()) {
+    GTEST_SKIP() << "forks the test process: Windows has no fork, and a forked qemu guest "
+                    "never returns";
+  }
 #ifndef _WIN32
   int input[2];
   int report[2];
