@@ -123,11 +123,15 @@ void LineSource::failNothingFound(std::string_view problem) {
 }
 
 void LineSource::failInLine(std::string_view problem, bool atThisCharacter) {
-  if (atThisCharacter && peek() >= 0) {
-    keepFound(begin_ + 1);
-  } else {
-    keepFound(begin_);
+  // The text found is the value as written: it runs on past the character that does not fit
+  // to the next terminator, so a message shows "12x4" or a header's "mag0", not "12x" or "m".
+  // A terminator that ends a malformed value (the blank after "-" at an integer prompt) is
+  // no part of it, so which character did not fit (atThisCharacter) makes no difference.
+  static_cast<void>(atThisCharacter);
+  while (!charIs(peek(), kTerminator)) {
+    advance();
   }
+  keepFound(begin_);
   foundFrom_ = kNotRecording;
   // The problem text may be the reader's own; it stays put while the line is read on.
   finishLine();

@@ -626,12 +626,12 @@ TEST(NumberReaderFailures, LocationGivesLineItemAndTextFound) {
   const std::string digits(100, '7');
   const Row rows[] = {
       {Operation::Row, "1 2 x 4\n", "line 1 item 3 found [x]"},
-      {Operation::Row, "1 2\n\n3 12.5abc\n", "line 3 item 4 found [12.5a]"},
+      {Operation::Row, "1 2\n\n3 12.5abc\n", "line 3 item 4 found [12.5abc]"},
       {Operation::Row, "1 2 3\n", "line 1 item 4 found []"},
       {Operation::Row, "1 2 3\n\n \n", "line 3 item 4 found []"},
       {Operation::Row, "1 2 3 infinite\n", "line 1 item 4 found [infinite]"},
-      {Operation::Row, "1,2*5,nan(7G)\n", "line 1 item 4 found [nan(7G]"},
-      {Operation::Row, "1 0*x\n", "line 1 item 2 found [0*]"},
+      {Operation::Row, "1,2*5,nan(7G)\n", "line 1 item 4 found [nan(7G)]"},
+      {Operation::Row, "1 0*x\n", "line 1 item 2 found [0*x]"},
       {Operation::Real, digits + "x\n", "line 1 item 1 found [" + digits.substr(0, 64) + "]"},
       {Operation::Integer, "\n99999999999 x\n", "line 2 item 1 found [99999999999]"},
       {Operation::Integer, "-5;\n", "line 1 item 1 found [-5;]"},

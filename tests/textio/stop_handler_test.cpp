@@ -70,9 +70,9 @@ TEST_F(StopHandlerTest, ConsoleReadFailuresAreHandedOverAsData) {
     const char* found;
   };
   const Row rows[] = {
-      {"12x4\n", 1, "Bad real number in item 1 of list input", 1, "12x"},
+      {"12x4\n", 1, "Bad real number in item 1 of list input", 1, "12x4"},
       {"1\n\n2.5\n1e\n", 3, "Bad real number in item 1 of list input", 4, "1e"},
-      {"1\n0*3\n", 2, "Zero repeat count in item 1 of list input", 2, "0*"},
+      {"1\n0*3\n", 2, "Zero repeat count in item 1 of list input", 2, "0*3"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.input);
