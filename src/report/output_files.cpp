@@ -89,6 +89,28 @@ mode_t creationMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The standard stream (1 or 2) that already writes to this file, or -1.
+int standardStreamOf(const struct stat& target) {
+  for (int fd : {1, 2}) {
+    struct stat stream {};
+    if (::fstat(fd, &stream) == 0 && stream.st_dev == target.st_dev &&
+        stream.st_ino == target.st_ino) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+// Opens an output that is written in place: a duplicate of the standard stream that writes
+// to it (so the two keep one file position), or the named device or pipe itself.
+int openDirectOutput(const std::string& path, const struct stat& target) {
+  const int stream = standardStreamOf(target);
+  if (stream >= 0) {
+    return ::fcntl(stream, F_DUPFD_CLOEXEC, 3);
+  }
+  return ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+}
+
 } // namespace
 
 std::string systemMessage(std::string_view name, int error) {
@@ -104,7 +126,26 @@ OutputFile& beginOutputFile(const std::string& path) {
   outputFiles().emplace_back();
   OutputFile& added = outputFiles().back();
   added.path = path;
-  added.temporaryPath = path + ".tmp-XXXXXX";
+  added.finalPath = path;
+  struct stat target {};
+  if (::stat(path.c_str(), &target) == 0) {
+    if (!S_ISREG(target.st_mode) || standardStreamOf(target) >= 0) {
+      added.direct = true;
+      added.fd = openDirectOutput(path, target);
+      if (added.fd < 0) {
+        failRun(systemMessage(path, errno));
+      }
+      return added;
+    }
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      if (char* real = ::realpath(path.c_str(), nullptr)) {
+        added.finalPath = real;
+        std::free(real);
+      }
+    }
+  }
+  added.temporaryPath = added.finalPath + ".tmp-XXXXXX";
   setPendingName(slot, added.temporaryPath.c_str());
   int fd = ::mkstemp(added.temporaryPath.data());
   if (fd < 0) {
@@ -136,7 +177,11 @@ void finishOutputFiles() {
   }
   std::size_t slot = 0;
   for (OutputFile& file : outputFiles()) {
-    if (::rename(file.temporaryPath.c_str(), file.path.c_str()) != 0) {
+    if (file.direct) {
+      ++slot;
+      continue;
+    }
+    if (::rename(file.temporaryPath.c_str(), file.finalPath.c_str()) != 0) {
       failRun(systemMessage(file.path, errno));
     }
     setPendingName(slot++, nullptr);

@@ -2,6 +2,10 @@
 // The files a run writes, and how a run that fails ends. Each output file is written to a
 // temporary name beside it and renamed to its own name only once every output is complete,
 // so no output file is ever left half-written: a run that fails removes its temporary files.
+// A name that is a symbolic link keeps its link: the file it points to is the one replaced.
+// An output that is no regular file (a device, a pipe, /dev/stdout on a terminal) or is the
+// file standard output or standard error already writes to cannot be replaced by a rename:
+// it is written directly.
 
 #include <string>
 #include <string_view>
@@ -10,7 +14,9 @@ namespace torivect::report {
 
 struct OutputFile {
   std::string path;
-  std::string temporaryPath;
+  std::string temporaryPath; // empty once renamed, and for a direct output
+  std::string finalPath;     // what the temporary file is renamed to
+  bool direct = false;       // written in place, never renamed
   int fd = -1;
   std::string buffer; // written out in blocks
 };

@@ -46,8 +46,10 @@ void refuseInputAsOutput(const ReportOptions& options, const std::vector<std::st
 
 int main(int argc, char** argv) {
   std::set_new_handler(outOfMemory);
-  // A closed output pipe comes back as a failed write, which is reported.
+  // A closed output pipe and a file-size limit come back as failed writes, which are
+  // reported and remove the temporary files; their signals would end the run at once.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   const ReportOptions options = parseReportOptions(argc, argv);
 
   std::vector<std::string> outputs;

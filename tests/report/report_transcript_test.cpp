@@ -399,6 +399,74 @@ TEST(ReportTranscript, InterruptedRunLeavesNoTemporaryFile) {
   EXPECT_EQ(directoryEntries(dir.path), std::vector<std::string>{"rows.fifo"});
 }
 
+// Outputs that a rename must not replace: a symbolic link keeps its link and the file it
+// points to gets the output; a link to standard output (as /dev/stdout is) and the file that
+// standard output is redirected to are written in place, after or beside the summary.
+TEST(ReportTranscript, OutputsThroughLinksAndStandardOutput) {
+  TempDirectory dir;
+  writeFile(dir.file("rows.txt"), "1 90 2 90\n");
+  writeFile(dir.file("real.csv"), "old\n");
+  ASSERT_EQ(::symlink("real.csv", dir.file("link.csv").c_str()), 0);
+  ASSERT_EQ(::symlink("/proc/self/fd/1", dir.file("stdout.csv").c_str()), 0);
+  const std::string csv =
+      "file,row,t0_magnitude,t0_axis,t1_magnitude,t1_axis,change_magnitude,change_axis,t0_x,"
+      "t0_y,t1_x,t1_y,change_x,change_y\n"
+      "rows.txt,1,1,90,2,90,-1.00,180,-1.000000,0.000000,-2.000000,0.000000,-1.000000,"
+      "0.000003\n";
+  auto isLink = [&dir](const char* name) {
+    struct stat info {};
+    return ::lstat(dir.file(name).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  };
+
+  ProgramResult viaLink = runReport(dir.path, {"--csv", "link.csv", "rows.txt"});
+  ASSERT_EQ(viaLink.exitStatus, 0) << viaLink.err;
+  EXPECT_TRUE(isLink("link.csv"));
+  EXPECT_EQ(readFile(dir.file("real.csv")), csv);
+
+  ProgramResult viaStdout = runReport(dir.path, {"--csv", "stdout.csv", "rows.txt"});
+  ASSERT_EQ(viaStdout.exitStatus, 0) << viaStdout.err;
+  EXPECT_TRUE(isLink("stdout.csv"));
+  EXPECT_EQ(viaStdout.out.rfind(csv + "torivect-report 3.1.0: 1 row from 1 file", 0), 0u)
+      << viaStdout.out;
+
+  writeFile(dir.file("both.txt"), "");
+  ProgramRun redirected;
+  redirected.executable = TORIVECT_REPORT_EXECUTABLE;
+  redirected.arguments = {"--csv", "both.txt", "rows.txt"};
+  redirected.inputPath = "/dev/null";
+  redirected.outputPath = dir.file("both.txt");
+  redirected.workingDirectory = dir.path;
+  ProgramResult both = runTorivect(redirected);
+  ASSERT_EQ(both.exitStatus, 0) << both.err;
+  EXPECT_EQ(readFile(dir.file("both.txt")), csv + viaStdout.out.substr(csv.size()));
+  EXPECT_EQ(
+      directoryEntries(dir.path),
+      (std::vector<std::string>{"both.txt", "link.csv", "real.csv", "rows.txt", "stdout.csv"}));
+}
+
+// A file-size limit makes a write fail (EFBIG) instead of ending the run by its signal: the
+// failure is reported and no temporary file is left.
+TEST(ReportTranscript, FileSizeLimitIsReportedAndLeavesNoTemporaryFile) {
+  TempDirectory dir;
+  std::string rows;
+  for (int i = 0; i < 2000; ++i) {
+    rows += "1.25 " + std::to_string(i % 180) + " 0.5 90\n";
+  }
+  writeFile(dir.file("rows.txt"), rows);
+  ProgramRun run;
+  run.executable = TORIVECT_REPORT_EXECUTABLE;
+  run.arguments = {"--csv", "rows.csv", "rows.txt"};
+  run.inputPath = "/dev/null";
+  run.workingDirectory = dir.path;
+  run.fileSizeLimit = 4096;
+  ProgramResult result = runTorivect(run);
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(errorLines(result), std::vector<std::string>{"rows.csv: File too large"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(directoryEntries(dir.path), std::vector<std::string>{"rows.txt"});
+}
+
 TEST(ReportTranscript, VersionHelpAndClosedOutput) {
   TempDirectory dir;
   ProgramResult version = runReport(dir.path, {"--version"});
