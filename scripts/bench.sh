@@ -125,17 +125,19 @@ if wants menu; then
   rm -f line300.txt
 fi
 
-# long_line_figures LABEL OKFILE BADFILE OKTEXT: the accepted and the refused line, each
-# against wc -l and the read floor over the same file, and the peak memory of both.
+# long_line_figures LABEL OKFILE BADFILE OKTEXT [OKLINE BADLINE]: the accepted and the
+# refused run (OKFILE, BADFILE on standard input), each against wc -l and the read floor over
+# the file that holds the long line, and the peak memory of both. That file is the input
+# itself, unless OKLINE and BADLINE name the data files the answers open.
 long_line_figures() {
-  local label=$1 ok=$2 bad=$3 oktext=$4
+  local label=$1 ok=$2 bad=$3 oktext=$4 okline=${5:-$2} badline=${6:-$3}
   expect_end "$ok" 0 "$oktext"
   expect_end "$bad" 2 "Reading more data than the record size (RECL)"
   alternate accepted "$ok" /dev/null "$torivect" --- \
-    wc_accepted "$ok" /dev/null wc -l --- \
-    floor_accepted "$ok" /dev/null "$bench/read_floor" --- \
+    wc_accepted "$okline" /dev/null wc -l --- \
+    floor_accepted "$okline" /dev/null "$bench/read_floor" --- \
     refused "$bad" /dev/null "$torivect" --- \
-    wc_refused "$bad" /dev/null wc -l
+    wc_refused "$badline" /dev/null wc -l
   local ta wa fa tr wr r kib
   ta=$(field accepted 2)
   wa=$(field wc_accepted 2)
@@ -187,35 +189,8 @@ if wants datafile; then
     { blanks "$((n - 9))"; printf '1 90 2 90\n'; } >"row$n.txt"
     printf '2\n2\n1\nrow%s.txt\n1\nrecords%s.txt\n' "$n" "$n" >"answers$n.txt"
   done
-  # The answers come from standard input, the long line from the data file: wc -l and the
-  # floor read the data file itself.
-  ok="answers$limit.txt"
-  bad="answers$((limit + 1)).txt"
-  expect_end "$ok" 0 "TORIVECT collapsed to DOS"
-  expect_end "$bad" 2 "Reading more data than the record size (RECL)"
-  alternate accepted "$ok" /dev/null "$torivect" --- \
-    wc_accepted "row$limit.txt" /dev/null wc -l --- \
-    floor_accepted "row$limit.txt" /dev/null "$bench/read_floor" --- \
-    refused "$bad" /dev/null "$torivect" --- \
-    wc_refused "row$((limit + 1)).txt" /dev/null wc -l
-  ta=$(field accepted 2)
-  wa=$(field wc_accepted 2)
-  fa=$(field floor_accepted 2)
-  tr=$(field refused 2)
-  wr=$(field wc_refused 2)
-  r=$(ratio "$ta" "$wa")
-  record "data file, 1e9 chars accepted: vs wc -l" "$(ms "$ta")" "$(ms "$wa")" "$r" "about 1" \
-    "$(le "$r" 1.25)"
-  record "  (same file: time vs the read floor)" "$(ms "$ta")" "$(ms "$fa")" \
-    "$(ratio "$ta" "$fa")" "-" "-"
-  r=$(ratio "$tr" "$wr")
-  record "data file, 1e9+1 refused (RECL): vs wc -l" "$(ms "$tr")" "$(ms "$wr")" "$r" "about 1" \
-    "$(le "$r" 1.25)"
-  for f in "$ok" "$bad"; do
-    kib=$(peak_kib "$f" "$torivect")
-    record "data file, $([ "$f" = "$ok" ] && echo 1e9 || echo 1e9+1): peak memory" "$kib KiB" \
-      "8 MiB" "$(ratio "$kib" "$memory_goal_kib")" "<= 1" "$(le "$kib" "$memory_goal_kib")"
-  done
+  long_line_figures "data file" "answers$limit.txt" "answers$((limit + 1)).txt" \
+    "TORIVECT collapsed to DOS" "row$limit.txt" "row$((limit + 1)).txt"
   rm -f row*.txt answers*.txt records*.txt
 fi
 

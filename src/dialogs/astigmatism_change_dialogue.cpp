@@ -80,17 +80,7 @@ DialogueOutcome AstigmatismChangeDialogue(RunState& state) {
     DataFileBatch(state); // the run ends with the exit screen after it
     return DialogueOutcome::Exit;
   }
-  for (;;) {
-    runConsolePass(state);
-    switch (FollowUpPrompt(state)) {
-    case FollowUpChoice::Again:
-      continue; // the next pass, without heading and mode question
-    case FollowUpChoice::Menu:
-      return DialogueOutcome::Menu;
-    case FollowUpChoice::Exit:
-      return DialogueOutcome::Exit;
-    }
-  }
+  return repeatPasses(state, runConsolePass);
 }
 
 } // namespace torivect

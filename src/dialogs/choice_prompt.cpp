@@ -37,4 +37,18 @@ FollowUpChoice FollowUpPrompt(RunState& state) {
   }
 }
 
+DialogueOutcome repeatPasses(RunState& state, void (*pass)(RunState&)) {
+  for (;;) {
+    pass(state);
+    switch (FollowUpPrompt(state)) {
+    case FollowUpChoice::Again:
+      continue;
+    case FollowUpChoice::Menu:
+      return DialogueOutcome::Menu;
+    case FollowUpChoice::Exit:
+      return DialogueOutcome::Exit;
+    }
+  }
+}
+
 } // namespace torivect

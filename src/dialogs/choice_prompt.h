@@ -18,4 +18,9 @@ char promptForChoice(RunState& state, const std::function<void()>& writeBlock,
 // "again (1), menu (2), or exit (3)".
 FollowUpChoice FollowUpPrompt(RunState& state);
 
+// A dialogue's passes: runs one, then asks the follow-up prompt; "again" runs the next pass
+// (what the dialogue writes and asks before its first pass is not repeated), menu and exit
+// are handed back to the menu loop.
+DialogueOutcome repeatPasses(RunState& state, void (*pass)(RunState&));
+
 } // namespace torivect

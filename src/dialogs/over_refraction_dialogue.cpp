@@ -65,17 +65,7 @@ void runPass(RunState& state) {
 DialogueOutcome OverRefractionDialogue(RunState& state) {
   writeTextLine("      **** over-refraction ****");
   writeBlankLines(2);
-  for (;;) {
-    runPass(state);
-    switch (FollowUpPrompt(state)) {
-    case FollowUpChoice::Again:
-      continue; // the next pass, without the heading
-    case FollowUpChoice::Menu:
-      return DialogueOutcome::Menu;
-    case FollowUpChoice::Exit:
-      return DialogueOutcome::Exit;
-    }
-  }
+  return repeatPasses(state, runPass);
 }
 
 } // namespace torivect

@@ -405,6 +405,26 @@ void removeTree(const std::string& path) {
   std::filesystem::remove_all(path, ec);
 }
 
+ScratchWorkingDirectory enterScratchDirectory() {
+  ScratchWorkingDirectory scratch;
+  scratch.saved = std::filesystem::current_path().string();
+  scratch.dir = makeTempDirectory();
+  std::error_code ec;
+  std::filesystem::current_path(scratch.dir, ec);
+  if (ec) {
+    removeTree(scratch.dir);
+    throw std::runtime_error("cannot enter " + scratch.dir + ": " + ec.message());
+  }
+  return scratch;
+}
+
+bool leaveScratchDirectory(const ScratchWorkingDirectory& scratch) {
+  std::error_code ec;
+  std::filesystem::current_path(scratch.saved, ec);
+  removeTree(scratch.dir);
+  return !ec;
+}
+
 std::vector<std::string> directoryEntries(const std::string& path) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(path)) {

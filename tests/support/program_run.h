@@ -66,6 +66,17 @@ std::vector<std::string> errorLines(const ProgramResult& result);
 // with removeTree (tests leave nothing behind on success).
 std::string makeTempDirectory();
 void removeTree(const std::string& path);
+
+// A fresh temporary directory as the working directory, so that the names a test opens stay
+// short and relative, as a user types them. Leaving goes back to the directory the test
+// started in and removes the temporary one. Entering throws std::runtime_error on failure.
+struct ScratchWorkingDirectory {
+  std::string dir;
+  std::string saved;
+};
+ScratchWorkingDirectory enterScratchDirectory();
+// False if the old working directory could not be entered again.
+bool leaveScratchDirectory(const ScratchWorkingDirectory& scratch);
 std::string readFile(const std::string& path);
 // The names in a directory, sorted.
 std::vector<std::string> directoryEntries(const std::string& path);

@@ -26,10 +26,8 @@
 namespace torivect {
 namespace {
 
-using testing::makeTempDirectory;
 using testing::nameField;
 using testing::readFile;
-using testing::removeTree;
 using testing::writeFile;
 
 const std::string kRecord = " -1.00   180";
@@ -66,25 +64,37 @@ void reportToStandardError() {
                 OutputChannel{2, nullptr});
 }
 
+// In a death test: PREPARE (if any) runs, NAME is opened for output and RECORD written as its
+// first record; the run must stop with status 2 and the report of that record, ending in the
+// error line with PROBLEM.
+void expectFirstRecordStop(const std::string& name, void (*prepare)(), const std::string& record,
+                           const std::string& problem) {
+  EXPECT_EXIT(
+      {
+        if (prepare != nullptr) {
+          prepare();
+        }
+        DataFile file = openDataFile(nameField(name), DataFileUse::Output);
+        writeDataRecord(file, record);
+      },
+      ::testing::ExitedWithCode(2),
+      "^At writeDataRecord \\(record 1\\) on channel 13, file \"" + name +
+          "\"\nNo call trace is available\nTORIVECT run-time error: " + problem + "\n$");
+}
+
 // Each test works in a fresh temporary directory as its working directory, so that names
 // stay short and relative, as a user types them.
 class DataFileTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char here[4096];
-    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
-    saved_ = here;
-    dir_ = makeTempDirectory();
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    scratch_ = testing::enterScratchDirectory();
     reportToStandardError(); // an unexpected stop shows its report
   }
   void TearDown() override {
     detachConsole();
-    EXPECT_EQ(::chdir(saved_.c_str()), 0);
-    removeTree(dir_);
+    EXPECT_TRUE(testing::leaveScratchDirectory(scratch_));
   }
-  std::string dir_;
-  std::string saved_;
+  testing::ScratchWorkingDirectory scratch_;
 };
 
 TEST_F(DataFileTest, NameIsTheFieldWithoutTrailingBlanks) {
@@ -337,14 +347,7 @@ TEST_F(DataFileTest, RecordToReadOnlyFileStopsAndKeepsTheOldContent) {
   }
   writeFile("out", "old content\n");
   ASSERT_EQ(::chmod("out", 0444), 0);
-  EXPECT_EXIT(
-      {
-        DataFile file = openDataFile(nameField("out"), DataFileUse::Output);
-        writeDataRecord(file, kRecord);
-      },
-      ::testing::ExitedWithCode(2),
-      "^At writeDataRecord \\(record 1\\) on channel 13, file \"out\"\nNo call trace is "
-      "available\nTORIVECT run-time error: Cannot write to file opened for READ\n$");
+  expectFirstRecordStop("out", nullptr, kRecord, "Cannot write to file opened for READ");
   EXPECT_EQ(readFile("out"), "old content\n");
 }
 
@@ -358,19 +361,16 @@ TEST_F(DataFileTest, FirstRecordCutShortLeavesAnEmptyFile) {
     GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
   }
   writeFile("out", std::string(1000, 'o'));
-  EXPECT_EXIT(
-      {
+  expectFirstRecordStop(
+      "out",
+      [] {
         std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit {};
         limit.rlim_cur = 200; // room for the report, which the limit holds for too
         limit.rlim_max = 200;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        DataFile file = openDataFile(nameField("out"), DataFileUse::Output);
-        writeDataRecord(file, std::string(300, '9'));
       },
-      ::testing::ExitedWithCode(2),
-      "^At writeDataRecord \\(record 1\\) on channel 13, file \"out\"\nNo call trace is "
-      "available\nTORIVECT run-time error: File too large\n$");
+      std::string(300, '9'), "File too large");
   EXPECT_EQ(readFile("out"), "");
 #endif
 }
@@ -383,14 +383,7 @@ TEST_F(DataFileTest, WriteRefusedBySystemStopsWithItsDescription) {
     GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
   }
   std::filesystem::create_symlink("/dev/full", "full");
-  EXPECT_EXIT(
-      {
-        DataFile file = openDataFile(nameField("full"), DataFileUse::Output);
-        writeDataRecord(file, kRecord);
-      },
-      ::testing::ExitedWithCode(2),
-      "^At writeDataRecord \\(record 1\\) on channel 13, file \"full\"\nNo call trace is "
-      "available\nTORIVECT run-time error: No space left on device\n$");
+  expectFirstRecordStop("full", nullptr, kRecord, "No space left on device");
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "support/name_field.h"
@@ -33,20 +32,14 @@ void unwind(const StopEvent& stop) {
 class RowReaderTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char here[4096];
-    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
-    saved_ = here;
-    dir_ = testing::makeTempDirectory();
-    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    scratch_ = testing::enterScratchDirectory();
     before_ = setStopHandler(unwind);
   }
   void TearDown() override {
     setStopHandler(before_);
-    EXPECT_EQ(::chdir(saved_.c_str()), 0);
-    testing::removeTree(dir_);
+    EXPECT_TRUE(testing::leaveScratchDirectory(scratch_));
   }
-  std::string dir_;
-  std::string saved_;
+  testing::ScratchWorkingDirectory scratch_;
   StopHandler before_ = nullptr;
 };
 
@@ -76,27 +69,32 @@ TEST_F(RowReaderTest, LeftOutValuesCarryOverFromTheRowBefore) {
 }
 
 TEST_F(RowReaderTest, FailingRowNamesItselfAndTheFile) {
-  testing::writeFile("rows", "1 2 3 4\n5 6 x 8\n");
-  DataFile file = openDataFile(nameField("rows"), DataFileUse::Input);
-  RowReader reader = startRows(file);
-  (void)readRow(reader);
-  try {
+  // The first row of each file is read well; the second one stops.
+  struct Row {
+    std::string name;
+    std::string content;
+    std::string problem;
+    std::string location;
+  };
+  const Row rows[] = {
+      {"rows", "1 2 3 4\n5 6 x 8\n", "Bad real number in item 3 of list input",
+       "At readRealRow (row 2) on channel 13, file \"rows\""},
+      {"short", "1 2 3 4\n", "End of file", "At readRealRow (row 2) on channel 13, file \"short\""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testing::writeFile(row.name, row.content);
+    DataFile file = openDataFile(nameField(row.name), DataFileUse::Input);
+    RowReader reader = startRows(file);
     (void)readRow(reader);
-    FAIL() << "the malformed row was accepted";
-  } catch (const RowStop& stop) {
-    EXPECT_EQ(stop.problem, "Bad real number in item 3 of list input");
-    EXPECT_EQ(stop.location, "At readRealRow (row 2) on channel 13, file \"rows\"");
-  }
-  testing::writeFile("short", "1 2 3 4\n");
-  DataFile shortFile = openDataFile(nameField("short"), DataFileUse::Input);
-  RowReader shortReader = startRows(shortFile);
-  (void)readRow(shortReader);
-  try {
-    (void)readRow(shortReader);
-    FAIL() << "a row beyond the end was read";
-  } catch (const RowStop& stop) {
-    EXPECT_EQ(stop.problem, "End of file");
-    EXPECT_EQ(stop.location, "At readRealRow (row 2) on channel 13, file \"short\"");
+    try {
+      (void)readRow(reader);
+      ADD_FAILURE() << "the second row was read";
+      closeDataFile(file);
+    } catch (const RowStop& stop) {
+      EXPECT_EQ(stop.problem, row.problem);
+      EXPECT_EQ(stop.location, row.location);
+    }
   }
 }
 
