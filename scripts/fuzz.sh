@@ -58,38 +58,17 @@ for target in "${targets[@]}"; do
   fi
 done
 
-# 2. Confinement: names that lead out of the scratch directory (absolute, "..", through an
-# existing directory and back up) are typed as the input and as the output name; nothing may
-# appear outside the scratch directories, all of which the driver removes again.
+# 2. Confinement: the fuzz build's test (fuzz/confinement_test.sh) types names that lead out
+# of the scratch directory as the input and the output name; nothing may appear outside.
 if [[ " ${targets[*]} " == *" program "* ]]; then
-  outside=$(mktemp -d /tmp/tvfz.XXXXXX)
-  mkdir "$outside/base" "$outside/inputs"
-  names=("$outside/abs" "../up" "../../up2" "dir/../../through" "a/../../x" "/tmp/tvfz-x")
-  rm -f /tmp/tvfz-x
-  i=0
-  for name in "${names[@]}"; do
-    for use in input output; do
-      if [ $use = input ]; then answers="2\n2\n1\n$name\n1\nout\n"; else answers="2\n2\n1\nin\n1\n$name\n"; fi
-      { printf "$answers"; printf '\0'; printf '1 90 2 90\n'; } >"$outside/inputs/$i"
-      i=$((i + 1))
-    done
-  done
-  if ! (cd "$logs" && TMPDIR=$outside/base "$root/build/fuzz/fuzz_program" "$outside"/inputs/* \
-          >"$logs/program.confinement.log" 2>&1); then
-    echo "fuzz program: the confinement inputs FAILED a check" >&2
+  if ! ctest --test-dir "$root/build/fuzz" --output-on-failure -R '^Fuzz\.' \
+         >"$logs/program.confinement.log" 2>&1; then
+    echo "fuzz program: the confinement test FAILED" >&2
     tail -n 30 "$logs/program.confinement.log" >&2
     status=1
-  fi
-  left=$(cd "$outside" && find . -mindepth 1 -not -path ./base -not -path './inputs*' | sort)
-  if [ -n "$left" ] || [ -e /tmp/tvfz-x ]; then
-    echo "fuzz program: a run wrote outside its scratch directory:" >&2
-    printf '%s\n' "$left" >&2
-    [ -e /tmp/tvfz-x ] && echo /tmp/tvfz-x >&2 && rm -f /tmp/tvfz-x
-    status=1
   else
-    echo "fuzz program: ${#names[@]} names leading outside, as input and output: nothing outside"
+    echo "fuzz program: names leading outside, as input and output: nothing outside"
   fi
-  rm -rf "$outside"
 fi
 
 [ "$status" -eq 0 ] || exit "$status"
