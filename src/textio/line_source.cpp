@@ -122,12 +122,11 @@ void LineSource::failNothingFound(std::string_view problem) {
   fatalIoStop(problem, location());
 }
 
-void LineSource::failInLine(std::string_view problem, bool atThisCharacter) {
+void LineSource::failInLine(std::string_view problem) {
   // The text found is the value as written: it runs on past the character that does not fit
   // to the next terminator, so a message shows "12x4" or a header's "mag0", not "12x" or "m".
   // A terminator that ends a malformed value (the blank after "-" at an integer prompt) is
-  // no part of it, so which character did not fit (atThisCharacter) makes no difference.
-  static_cast<void>(atThisCharacter);
+  // no part of it.
   while (!charIs(peek(), kTerminator)) {
     advance();
   }

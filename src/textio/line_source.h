@@ -167,9 +167,8 @@ public:
   // Stops on a problem found inside the current line, once the line has been read to its end:
   // a line too long fails with the record-length text whatever else is wrong on it. The text
   // found runs from the item's start to the next terminator (blank, tab, CR, comma, slash or
-  // the line's end): the whole malformed value, whether or not the character at the read
-  // position (atThisCharacter) is the one that does not fit.
-  [[noreturn]] void failInLine(std::string_view problem, bool atThisCharacter);
+  // the line's end): the whole malformed value, whichever of its characters does not fit.
+  [[noreturn]] void failInLine(std::string_view problem);
   // Stops at once with this problem; the text found is what the item has consumed.
   [[noreturn]] void fail(std::string_view problem);
   // Stops at once with this problem, for an item that has found nothing (the end of the input

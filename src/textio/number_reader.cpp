@@ -74,34 +74,28 @@ int lowerCase(int c) {
   state.source.failNothingFound("End of file");
 }
 
-// A problem of the item being read, with its item number in place of "%d". It lies inside the
-// current line, which is read to its end before the problem is reported. The text found ends
-// with the character at the read position when that is the one that does not fit.
+// A problem of the item being read, its item number between the two texts. It lies inside
+// the current line, which is read to its end before the problem is reported; the text found
+// is the whole value as written, up to its terminator.
 [[noreturn]] void failItem(const NumberReadState& state, std::string_view before,
-                           std::string_view after, bool atThisCharacter = false) {
+                           std::string_view after) {
   std::string problem(before);
   problem += std::to_string(state.itemNumber);
   problem += after;
-  state.source.failInLine(problem, atThisCharacter);
-}
-
-// A malformed value: the character that does not fit belongs to the text found.
-[[noreturn]] void failMalformed(NumberReadState& state, std::string_view before,
-                                std::string_view after) {
-  failItem(state, before, after, true);
+  state.source.failInLine(problem);
 }
 
 [[noreturn]] void failBadReal(NumberReadState& state) {
-  failMalformed(state, "Bad real number in item ", " of list input");
+  failItem(state, "Bad real number in item ", " of list input");
 }
 [[noreturn]] void failBadInteger(NumberReadState& state) {
-  failMalformed(state, "Bad integer for item ", " in list input");
+  failItem(state, "Bad integer for item ", " in list input");
 }
 [[noreturn]] void failBadInfinity(NumberReadState& state) {
-  failMalformed(state, "Bad infinity in item ", " of list input");
+  failItem(state, "Bad infinity in item ", " of list input");
 }
 [[noreturn]] void failBadNotANumber(NumberReadState& state) {
-  failMalformed(state, "Bad not-a-number in item ", " of list input");
+  failItem(state, "Bad not-a-number in item ", " of list input");
 }
 
 // ---------------------------------------------------------------------------------------
