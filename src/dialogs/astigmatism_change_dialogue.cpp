@@ -44,13 +44,14 @@ void writeAdvisory(float t1Magnitude) {
 }
 
 void runConsolePass(RunState& state) {
-  readReading("astigmatism at t0:", state.oldGlasses);
-  readReading("astigmatism at t1:", state.overRefraction);
-  writeAdvisory(state.overRefraction.cylinder);
+  Spherocylinder& t0 = state.t0Reading();
+  Spherocylinder& t1 = state.t1Reading();
+  readReading("astigmatism at t0:", t0);
+  readReading("astigmatism at t1:", t1);
+  writeAdvisory(t1.cylinder);
 
-  const AstigmatismChangeResult result = astigmatismChange(
-      {state.oldGlasses.cylinder, state.oldGlasses.axis},
-      {state.overRefraction.cylinder, state.overRefraction.axis}, state.resultAxis);
+  const AstigmatismChangeResult result =
+      astigmatismChange({t0.cylinder, t0.axis}, {t1.cylinder, t1.axis}, state.resultAxis);
 
   writeBlankLines(1);
   // Exact test: only a change vector that cancelled exactly counts as no change; a

@@ -16,6 +16,10 @@ struct RunState {
   Spherocylinder overRefraction;
   // The result axis slot of both console calculations; it decides only a zero vector's axis.
   float resultAxis = 0.0f;
+
+  // The change of astigmatism's readings at t0 and t1 (their cylinder and axis fields).
+  Spherocylinder& t0Reading() { return oldGlasses; }
+  Spherocylinder& t1Reading() { return overRefraction; }
 };
 
 // What a dialogue hands back to the menu loop.
