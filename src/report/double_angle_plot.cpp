@@ -11,7 +11,8 @@ namespace {
 
 constexpr double kCentreX = 260.0;
 constexpr double kCentreY = 262.0;
-constexpr double kRadius = 200.0; // pixels at the outer ring
+constexpr double kRadius = 200.0;       // pixels at the outer ring
+constexpr double kRingLabelAxis = 37.5; // plus axis (degrees) of the ring labels
 
 struct Frame {
   double pixelsPerDioptre;
@@ -57,11 +58,18 @@ void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& fr
     svg += "<text x=\"" + n1(kCentreX + (kRadius + 18.0) * std::cos(angle)) + "\" y=\"" +
            n1(kCentreY - (kRadius + 18.0) * std::sin(angle) + 4.0) + "\">" + label + "</text>\n";
   }
+  // The ring labels lie on the bisector between the spokes of plus axes 30 and 45, among
+  // oblique eyes, which are the fewest in most cohorts, and away from the with- and
+  // against-the-rule spokes. Each stands on its ring, and a white halo keeps it legible over
+  // the spokes.
+  const double labelAngle = 2.0 * kRingLabelAxis * std::numbers::pi / 180.0;
   svg += "</g>\n<g font-family=\"sans-serif\" font-size=\"11\" fill=\"#555555\" "
-         "text-anchor=\"end\">\n";
+         "text-anchor=\"middle\" stroke=\"#ffffff\" stroke-width=\"5\" "
+         "stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
   for (int k = 1; k <= rings; ++k) {
     double r = k * scale.step * frame.pixelsPerDioptre;
-    svg += "<text x=\"" + n1(kCentreX + r - 3.0) + "\" y=\"" + n1(kCentreY + 13.0) + "\">" +
+    svg += "<text x=\"" + n1(kCentreX + r * std::cos(labelAngle)) + "\" y=\"" +
+           n1(kCentreY - r * std::sin(labelAngle) - 3.0) + "\">" +
            ringLabel(k * scale.step, scale.step) + " D</text>\n";
   }
   svg += "</g>\n";

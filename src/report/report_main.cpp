@@ -6,6 +6,7 @@
 
 #include <array>
 #include <csignal>
+#include <filesystem>
 #include <new>
 #include <sys/stat.h>
 
@@ -42,6 +43,34 @@ void refuseInputAsOutput(const ReportOptions& options, const std::vector<std::st
   }
 }
 
+struct NamedOutput {
+  std::string path;
+  const char* option;
+};
+
+// Two outputs under one name would overwrite each other: a usage error. Names are compared
+// as paths (a/./b is a/b), and names of files that exist by what they are, so a link or a
+// second spelling of one file is caught too.
+void refuseSharedNames(const std::vector<NamedOutput>& outputs) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      const NamedOutput& a = outputs[j];
+      const NamedOutput& b = outputs[i];
+      bool same = std::filesystem::path(a.path).lexically_normal() ==
+                  std::filesystem::path(b.path).lexically_normal();
+      struct stat sa {};
+      struct stat sb {};
+      if (!same && ::stat(a.path.c_str(), &sa) == 0 && ::stat(b.path.c_str(), &sb) == 0) {
+        same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+      }
+      if (same) {
+        failRun("torivect-report: " + b.path + ": named by both " + a.option + " and " + b.option +
+                " (see --help)");
+      }
+    }
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -52,17 +81,22 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   const ReportOptions options = parseReportOptions(argc, argv);
 
-  std::vector<std::string> outputs;
+  std::vector<NamedOutput> named;
   if (options.csv) {
-    outputs.push_back(*options.csv);
+    named.push_back({*options.csv, "--csv"});
   }
   if (options.svgPrefix) {
     for (Reading reading : kReadings) {
-      outputs.push_back(*options.svgPrefix + "-" + readingName(reading) + ".svg");
+      named.push_back({*options.svgPrefix + "-" + readingName(reading) + ".svg", "--svg"});
     }
   }
   if (options.html) {
-    outputs.push_back(*options.html);
+    named.push_back({*options.html, "--html"});
+  }
+  refuseSharedNames(named);
+  std::vector<std::string> outputs;
+  for (const NamedOutput& output : named) {
+    outputs.push_back(output.path);
   }
   refuseInputAsOutput(options, outputs);
   installReadFailureMessages();

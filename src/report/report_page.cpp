@@ -16,23 +16,27 @@ figcaption { font-size: 0.85em; }
 svg { display: block; }
 .notes { font-size: 0.9em; }
 @media screen {
-  body { position: relative; width: 1580px; }
-  .page { margin: 0 16px; }
-  #figure-t0, #figure-t1, #figure-change { position: absolute; top: 0; width: 520px; }
-  #figure-t0 { left: 0; }
-  #figure-t1 { left: 530px; }
-  #figure-change { left: 1060px; }
-  figure svg.plot { width: 520px; height: 600px; }
-  #summary { padding-top: 640px; }
+  .page { padding: 0 16px; }
+  header.page { padding-top: 12px; padding-bottom: 12px; }
+  header h1 { font-size: 22px; line-height: 28px; margin: 0 0 4px 0; }
+  header p { font-size: 15px; line-height: 20px; margin: 0; overflow-wrap: anywhere; }
+  .plots { display: grid; grid-template-columns: repeat(auto-fit, minmax(380px, 1fr));
+           gap: 16px; max-width: 1620px; }
+  .plots svg.plot { width: 100%; height: auto; }
+  .plots figcaption { line-height: 20px; margin: 4px 0 0 0; }
+  figure svg.chart { width: 100%; max-width: 520px; height: auto; }
 }
 @page { size: A4; margin: 12mm; }
 @media print {
   body { font-size: 9pt; }
   .page { break-after: page; page-break-after: always; }
   .page:last-child { break-after: auto; page-break-after: auto; }
-  figure svg.plot { width: 100mm; height: 115.4mm; margin: 0 auto; }
-  figure svg.chart { width: 150mm; height: 86.5mm; margin: 0 auto; }
-  figcaption { text-align: center; margin: 1mm 0 4mm 0; }
+  header.page { break-after: avoid; page-break-after: avoid; }
+  .plots { display: flex; flex-wrap: wrap; justify-content: center; column-gap: 4mm; }
+  .plots figure { width: 90mm; }
+  figure svg.plot { width: 90mm; height: 103.8mm; }
+  figure svg.chart { width: 130mm; height: 75mm; margin: 0 auto; }
+  figcaption { text-align: center; margin: 1mm 0 3mm 0; }
 }
 )";
 
@@ -149,10 +153,12 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
                        const SummaryTable& table, const std::array<PlotScale, 3>& scales) {
   std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
                      "lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
                      "<title>Astigmatism cohort report</title>\n<style>";
   html += kStyle;
   html += "</style>\n</head>\n<body>\n";
-  html += "<section class=\"page\" id=\"summary\">\n<h1>Astigmatism cohort report</h1>\n";
+  // What the page is: the title, the rows and files it was made from.
+  html += "<header class=\"page\" id=\"title\">\n<h1>Astigmatism cohort report</h1>\n";
   for (const std::string& heading : table.heading) {
     html += "<p>" + escapeXml(heading) + "</p>\n";
   }
@@ -161,7 +167,14 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
     html += ' ';
     html += escapeXml(file);
   }
-  html += "</p>\n" + tableHtml(table);
+  html += "</p>\n</header>\n";
+  html += "<section class=\"page\" id=\"plots\">\n<div class=\"plots\">\n";
+  for (Reading reading : kReadings) {
+    auto i = static_cast<std::size_t>(reading);
+    html += plotFigure(reading, cohort, stats[i], scales[i]);
+  }
+  html += "</div>\n</section>\n";
+  html += "<section class=\"page\" id=\"summary\">\n<h2>Statistics</h2>\n" + tableHtml(table);
   if (!table.notes.empty()) {
     html += "<div class=\"notes\">\n";
     for (const std::string& note : table.notes) {
@@ -169,13 +182,8 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
     }
     html += "</div>\n";
   }
-  html += "</section>\n";
-  html += "<section class=\"page\">\n";
-  html += plotFigure(Reading::T0, cohort, stats[0], scales[0]);
-  html += plotFigure(Reading::T1, cohort, stats[1], scales[1]);
-  html += "</section>\n<section class=\"page\">\n";
-  html += plotFigure(Reading::Change, cohort, stats[2], scales[2]);
-  html += "<figure id=\"figure-cumulative\">\n" + cumulativeChart(stats) +
+  html += "<figure id=\"figure-cumulative\">\n<h2>Cumulative percentages</h2>\n" +
+          cumulativeChart(stats) +
           "<figcaption>Cumulative percentages of the magnitudes at t0 and "
           "t1.</figcaption>\n</figure>\n";
   html += "</section>\n</body>\n</html>\n";

@@ -3,10 +3,13 @@
 // holds the statistics table, the three double-angle plots inline and a cumulative bar chart
 // of the magnitudes at t0 and t1, and is well-formed XML throughout.
 //
-// Print (A4): three pages, each plot whole on its page: the table first, then the plots of t0
-// and t1, then the plot of the change with the bar chart. On screen the three plots stand
-// side by side at the top of the page, each in its own fixed box (the first at x 0 to 520,
-// the second at 530 to 1050, the third at 1060 to 1580, y 0 to 600 CSS pixels).
+// On screen, top to bottom: the title with the rows and files, the three plots, the
+// statistics table and the bar chart. The plots stand in a grid of columns at least 380 CSS
+// pixels wide, as many as fit (three from about 1240 pixels of window, two from about 810,
+// else one), so no width from about 800 pixels up needs scrolling sideways.
+//
+// Print (A4): two pages, no plot cut across them: the title and the three plots (t0 and t1
+// side by side, the change below), then the table and the bar chart.
 
 #include <array>
 #include <string>
@@ -17,7 +20,7 @@
 
 namespace torivect::report {
 
-inline constexpr int kPrintedPages = 3;
+inline constexpr int kPrintedPages = 2;
 
 // The bar chart's colours: t0 in the plots' blue, t1 in orange.
 inline constexpr const char* kT1BarColour = "#E69F00";

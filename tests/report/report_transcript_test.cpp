@@ -249,6 +249,18 @@ TEST(ReportTranscript, ErrorMessages) {
        {{"a.txt", "1 2 3 4\n"}},
        {"--html", "a.txt", "a.txt"},
        "a.txt: is an input file; the report does not change its input"},
+      {"two outputs under one name",
+       {{"a.txt", "1 2 3 4\n"}},
+       {"--csv", "p-t0.svg", "--svg", "p", "a.txt"},
+       "torivect-report: p-t0.svg: named by both --csv and --svg (see --help)"},
+      {"one name spelt two ways",
+       {{"a.txt", "1 2 3 4\n"}},
+       {"--html", "./out", "--csv", "out", "a.txt"},
+       "torivect-report: ./out: named by both --csv and --html (see --help)"},
+      {"an existing file under a second name",
+       {{"a.txt", "1 2 3 4\n"}, {"r.csv", "old\n"}},
+       {"--csv", "r.csv", "--html", "/proc/self/cwd/r.csv", "a.txt"},
+       "torivect-report: /proc/self/cwd/r.csv: named by both --csv and --html (see --help)"},
       {"no file named", {}, {"--header"}, "torivect-report: FILE is required (see --help)"},
       {"unknown option",
        {{"a.txt", "1 2 3 4\n"}},
@@ -321,6 +333,16 @@ TEST(ReportTranscript, OutputFilesOfARun) {
   EXPECT_NE(t1.find("no ellipses: no spread in two directions"), std::string::npos);
   std::string page = readFile(dir.file("r.html"));
   EXPECT_EQ(countOf(page, "<svg "), 4u); // three plots and the bar chart
+  // Top to bottom: the title block, the three plots, the statistics table, the bar chart.
+  std::vector<std::size_t> order;
+  for (const char* part :
+       {"<h1>Astigmatism cohort report</h1>", "<p>Files: rows.txt</p>", "<figure id=\"figure-t0\">",
+        "<figure id=\"figure-t1\">", "<figure id=\"figure-change\">", "<table>",
+        "<figure id=\"figure-cumulative\">"}) {
+    order.push_back(page.find(part));
+    EXPECT_NE(order.back(), std::string::npos) << part;
+  }
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
   EXPECT_EQ(page.find("<script"), std::string::npos);
   for (const char* reference : {"href=", "src=", "@import", "url(h", "@font-face"}) {
     EXPECT_EQ(page.find(reference), std::string::npos) << reference; // nothing from outside
