@@ -20,8 +20,9 @@ svg { display: block; }
   header.page { padding-top: 12px; padding-bottom: 12px; }
   header h1 { font-size: 22px; line-height: 28px; margin: 0 0 4px 0; }
   header p { font-size: 15px; line-height: 20px; margin: 0; overflow-wrap: anywhere; }
-  .plots { display: grid; grid-template-columns: repeat(auto-fit, minmax(380px, 1fr));
+  .plots { display: grid; grid-template-columns: repeat(auto-fit, minmax(360px, 1fr));
            gap: 16px; max-width: 1620px; }
+  .plots figure { max-width: 560px; }
   .plots svg.plot { width: 100%; height: auto; }
   .plots figcaption { line-height: 20px; margin: 4px 0 0 0; }
   figure svg.chart { width: 100%; max-width: 520px; height: auto; }

@@ -4,9 +4,9 @@
 // of the magnitudes at t0 and t1, and is well-formed XML throughout.
 //
 // On screen, top to bottom: the title with the rows and files, the three plots, the
-// statistics table and the bar chart. The plots stand in a grid of columns at least 380 CSS
-// pixels wide, as many as fit (three from about 1240 pixels of window, two from about 810,
-// else one), so no width from about 800 pixels up needs scrolling sideways.
+// statistics table and the bar chart. The plots stand in a grid of columns at least 360 CSS
+// pixels wide, as many as fit (three from 1144 pixels of window, two from 768, else one, at
+// most 560 wide), so no window from about 400 pixels up needs scrolling sideways.
 //
 // Print (A4): two pages, no plot cut across them: the title and the three plots (t0 and t1
 // side by side, the change below), then the table and the bar chart.

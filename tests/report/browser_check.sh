@@ -23,15 +23,15 @@ fi
 
 # The regions of the three plots in a window WIDTH pixels wide, by the page's screen rules:
 # the title block is 116 pixels high (fixed line heights); below it a grid, 16 pixels from
-# each side, of columns at least 380 wide with gaps of 16, as many as fit (3 at 1280, 2 at
-# 900, so the change plot starts a second row); each plot is its column's width at 520:600,
+# each side, of columns at least 360 wide with gaps of 16, as many as fit (3 at 1280; 2 at 900
+# and 800, so the change plot starts a second row); each plot is its column's width at 520:600,
 # with a caption of 24 and a gap of 16 below. A region is the square inside the plot's outer
 # ring (its centre at 260,262 of 520 x 600, radius 200), 140 on each side of the centre,
 # without the titles and legends.
 regions() {
   awk -v width="$1" 'BEGIN {
     content = width - 32
-    columns = int((content + 16) / 396); if (columns < 1) columns = 1
+    columns = int((content + 16) / 376); if (columns < 1) columns = 1
     column = (content - 16 * (columns - 1)) / columns
     scale = column / 520
     pitch = column * 600 / 520 + 24 + 16
@@ -44,7 +44,7 @@ regions() {
 }
 
 # Windows tall enough for the whole page, so no scroll bar narrows them.
-for width in 1280 900; do
+for width in 1280 900 800; do
   "${browser[@]}" --user-data-dir="$work/profile-shot-$width" --window-size="$width,3000" \
     --screenshot="$work/shot-$width.png" "file://$work/report.html" >"$work/shot.log" 2>&1 ||
     { cat "$work/shot.log"; exit 1; }
