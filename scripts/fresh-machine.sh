@@ -7,7 +7,8 @@
 #
 #   scripts/fresh-machine.sh              chroot in a new folder under /var/tmp, removed after
 #   KEEP=1 scripts/fresh-machine.sh       keep the chroot (its path is printed)
-#   MIRROR=http://... SUITE=bookworm      another mirror or release (default: this machine's)
+#   MIRROR=URL SUITE=bookworm             another mirror or release (default: this machine's
+#                                         own apt sources and release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -31,7 +32,26 @@ if [ -z "$build_command" ] || [ -z "$test_command" ]; then
 fi
 
 suite=${SUITE:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
-mirror=${MIRROR:-http://deb.debian.org/debian}
+# The mirror this machine's apt already uses (deb822 sources or the one-line form), so the
+# chroot reaches the same package registry as the machine itself.
+host_mirror() { # security: 1 for the security archive, 0 for the main one
+  local uri pick
+  if [ "$1" = 1 ]; then pick='~'; else pick='!~'; fi
+  uri=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+    awk "/^URIs:/ && \$2 $pick /-security/ { print \$2; exit }")
+  if [ -z "$uri" ]; then
+    uri=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+      awk "\$1 == \"deb\" && \$2 !~ /^\\[/ && \$2 $pick /-security/ { print \$2; exit }")
+  fi
+  printf '%s\n' "$uri"
+}
+mirror=${MIRROR:-$(host_mirror 0)}
+security=$(host_mirror 1)
+security=${security:-${mirror%/debian}/debian-security}
+if [ -z "$mirror" ]; then
+  echo "scripts/fresh-machine.sh: no Debian mirror in this machine's apt sources; set MIRROR" >&2
+  exit 1
+fi
 root=$(mktemp -d /var/tmp/torivect-fresh.XXXXXX)
 
 mounted=()
@@ -65,7 +85,7 @@ t1=$(seconds)
 cat >"$root/etc/apt/sources.list" <<SOURCES
 deb $mirror $suite main
 deb $mirror $suite-updates main
-deb http://deb.debian.org/debian-security $suite-security main
+deb $security $suite-security main
 SOURCES
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 for fs in proc sys dev; do
