@@ -53,6 +53,9 @@ if [ -z "$mirror" ]; then
   exit 1
 fi
 root=$(mktemp -d /var/tmp/torivect-fresh.XXXXXX)
+# mktemp makes the folder for root alone; as the chroot's "/" it must be open to the system
+# users that apt and man-db switch to (_apt, man).
+chmod 755 "$root"
 
 mounted=()
 cleanup() {
