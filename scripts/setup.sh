@@ -11,7 +11,7 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ libcli11-dev)
 tests=(libgtest-dev tmux mandoc)
-ci=(clang clang-format libclang-rt-dev libbenchmark-dev libmpfr-dev dpkg-dev man-db groff-base binutils git)
+ci=(clang clang-format libclang-rt-dev libbenchmark-dev libmpfr-dev dpkg-dev man-db groff-base binutils file git)
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;
