@@ -258,10 +258,23 @@ ProgramResult runTorivect(const ProgramRun& run) {
   for (const std::string& argument : run.arguments) {
     commandLine += " \"" + argument + "\""; // the tests' arguments hold no quotes
   }
-  if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        run.workingDirectory.empty() ? nullptr : run.workingDirectory.c_str(),
-                        &startup, &process)) {
-    throw std::runtime_error("cannot start " + program);
+  // Under Wine a start now and then fails for no reason of ours (about one run of the fault
+  // tests in six on a busy machine); nothing has run then, so the start is tried again.
+  bool started = false;
+  DWORD startError = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    started =
+        ::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                         run.workingDirectory.empty() ? nullptr : run.workingDirectory.c_str(),
+                         &startup, &process) != 0;
+    if (!started) {
+      startError = ::GetLastError();
+      ::Sleep(100);
+    }
+  }
+  if (!started) {
+    throw std::runtime_error("cannot start " + program + " (error " + std::to_string(startError) +
+                             ")");
   }
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
