@@ -1,5 +1,7 @@
 #include "report/cohort.h"
 
+#include "report/shown_text.h"
+
 namespace torivect::report {
 
 const char* readingName(Reading reading) {
@@ -38,7 +40,7 @@ void addRow(Cohort& cohort, const std::string& file, std::int64_t rowInFile, con
   if (!row.finite) {
     cohort.rowsLeftOut += 1;
     if (cohort.leftOutNames.size() < kNamedLeftOut) {
-      cohort.leftOutNames.push_back(file + ":" + std::to_string(rowInFile));
+      cohort.leftOutNames.push_back(shownName(file) + ":" + std::to_string(rowInFile));
     }
     return;
   }

@@ -24,7 +24,8 @@ struct Cohort {
   std::vector<std::string> files;
   std::int64_t rowsRead = 0;
   std::int64_t rowsLeftOut = 0;
-  std::vector<std::string> leftOutNames; // "FILE:ROW" of the first kNamedLeftOut
+  std::vector<std::string> leftOutNames; // "FILE:ROW" of the first kNamedLeftOut, FILE shown
+                                         // as shownName shows it
   std::array<VectorSample, 3> samples;   // by Reading
 };
 

@@ -1,5 +1,7 @@
 #include "report/report_page.h"
 
+#include "report/shown_text.h"
+
 namespace torivect::report {
 namespace {
 
@@ -48,9 +50,9 @@ std::string tableHtml(const SummaryTable& table) {
   }
   html += "</tr></thead>\n<tbody>\n";
   for (const SummaryLine& line : table.lines) {
-    html += "<tr><th>" + escapeXml(line.label) + "</th>";
+    html += "<tr><th>" + xmlText(line.label) + "</th>";
     for (const std::string& cell : line.cells) {
-      html += "<td class=\"value\">" + escapeXml(cell) + "</td>";
+      html += "<td class=\"value\">" + xmlText(cell) + "</td>";
     }
     html += "</tr>\n";
   }
@@ -68,30 +70,6 @@ std::string plotFigure(Reading reading, const Cohort& cohort, const VectorStatis
 }
 
 } // namespace
-
-std::string escapeXml(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-    case '&':
-      escaped += "&amp;";
-      break;
-    case '<':
-      escaped += "&lt;";
-      break;
-    case '>':
-      escaped += "&gt;";
-      break;
-    case '"':
-      escaped += "&quot;";
-      break;
-    default:
-      escaped += c;
-      break;
-    }
-  }
-  return escaped;
-}
 
 std::string cumulativeChart(const std::array<VectorStatistics, 3>& stats) {
   constexpr double kLeft = 60.0;
@@ -161,12 +139,12 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
   // What the page is: the title, the rows and files it was made from.
   html += "<header class=\"page\" id=\"title\">\n<h1>Astigmatism cohort report</h1>\n";
   for (const std::string& heading : table.heading) {
-    html += "<p>" + escapeXml(heading) + "</p>\n";
+    html += "<p>" + xmlText(heading) + "</p>\n";
   }
   html += "<p>Files:";
   for (const std::string& file : cohort.files) {
     html += ' ';
-    html += escapeXml(file);
+    html += xmlText(shownName(file));
   }
   html += "</p>\n</header>\n";
   html += "<section class=\"page\" id=\"plots\">\n<div class=\"plots\">\n";
@@ -179,7 +157,7 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
   if (!table.notes.empty()) {
     html += "<div class=\"notes\">\n";
     for (const std::string& note : table.notes) {
-      html += "<p>" + escapeXml(note) + "</p>\n";
+      html += "<p>" + xmlText(note) + "</p>\n";
     }
     html += "</div>\n";
   }

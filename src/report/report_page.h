@@ -31,7 +31,4 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
 // The cumulative bar chart as an <svg> element.
 std::string cumulativeChart(const std::array<VectorStatistics, 3>& stats);
 
-// Text with &, < and > escaped (and quotes, for attributes).
-std::string escapeXml(const std::string& text);
-
 } // namespace torivect::report
