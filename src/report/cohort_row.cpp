@@ -22,7 +22,7 @@ EyeVector readingVector(float magnitude, float axis) {
   toPlusCylinder(m, a);
   EyeVector eye = eyeVector(m, a);
   eye.shownHundredths = shownHundredths(m);
-  eye.classAxis = eye.axis;
+  eye.classAxis = axisModulo180(wholeDegree(eye.axis));
   return eye;
 }
 
@@ -44,6 +44,13 @@ std::string changeMagnitudeText(const CohortRow& row) {
 
 std::string changeAxisText(const CohortRow& row) {
   return withoutPadding(formatInteger(nearestInteger(row.changeAxis), 6));
+}
+
+double wholeDegree(double degrees) {
+  // Halves away from zero, as nearestInteger rounds; for a value from a float the sum is exact
+  // in double. Without nearestInteger's extended-precision steps, which cost a twentieth of a
+  // row's time; the record's own text is made by nearestInteger itself.
+  return std::trunc(degrees + std::copysign(0.5, degrees));
 }
 
 double axisModulo180(double degrees) {
@@ -86,11 +93,8 @@ CohortRow makeCohortRow(float t0Magnitude, float t0Axis, float t1Magnitude, floa
   row.change = eyeVector(std::fabs(static_cast<double>(row.changeMagnitude)),
                          static_cast<double>(row.changeAxis) + 90.0);
   row.change.shownHundredths = shownHundredths(row.changeMagnitude);
-  // The whole degree the record shows: halves away from zero, as nearestInteger rounds (the sum
-  // is exact in double), without its extended-precision steps, which cost a twentieth of a
-  // row's time; the record's own text is made by nearestInteger itself.
-  const double axis = static_cast<double>(row.changeAxis);
-  row.change.classAxis = axisModulo180(std::trunc(axis + std::copysign(0.5, axis)) + 90.0);
+  // The whole degree the record shows, turned to the plus-cylinder axis.
+  row.change.classAxis = axisModulo180(wholeDegree(static_cast<double>(row.changeAxis)) + 90.0);
 
   row.finite = std::isfinite(t0Magnitude) && std::isfinite(t0Axis) && std::isfinite(t1Magnitude) &&
                std::isfinite(t1Axis) && finiteEye(row.t0) && finiteEye(row.t1) &&

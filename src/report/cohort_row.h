@@ -17,8 +17,9 @@ struct EyeVector {
   // The magnitude as shown with two decimals, in hundredths of a dioptre (rounded from the
   // exact stored value, halves to even, as the F6.2 field does).
   double shownHundredths = 0.0;
-  // The axis that decides the axis class: the plus axis itself for a reading, the plus axis of
-  // the whole degree shown for the change.
+  // The axis that decides the axis class, the same rule for the readings and the change: the
+  // plus axis rounded to the whole degree (halves away from zero, as the record rounds), in
+  // [0, 180); for the change the whole degree its record shows, turned to the plus axis.
   double classAxis = 0.0;
 };
 
@@ -50,6 +51,9 @@ CohortRow makeCohortRow(float t0Magnitude, float t0Axis, float t1Magnitude, floa
 // The whole hundredths of |value| as the F6.2 field rounds them: the exact value times 100,
 // halves to even.
 double shownHundredths(float value);
+
+// The whole degree nearest the angle, halves away from zero (as nearestInteger rounds).
+double wholeDegree(double degrees);
 
 // An angle in degrees brought into [0, 180).
 double axisModulo180(double degrees);

@@ -4,17 +4,21 @@
 #include <cmath>
 #include <numbers>
 
+#include "report/special_functions.h"
+
 namespace torivect::report {
 namespace {
 
-// The 95% quantile of the chi-square distribution with 2 degrees of freedom: -2 ln 0.05.
-constexpr double kChiSquare95 = 5.991465;
 // A covariance matrix counts as singular when det S <= kSingularity * (trace S)^2, that is when
 // the spread across the major axis is below about 3e-5 of the spread along it. Eyes that all
 // lie on one axis do not give 0: double rounding alone leaves about 1e-17, and the change of
 // such eyes carries the single-precision arithmetic of the batch run, whose axes are off by up
 // to 1.4e-4 degrees (its pi is 3.14159), which leaves up to about 3e-11.
 constexpr double kSingularity = 1e-9;
+// The two variances along the principal axes count as equal, and the ellipses as circles
+// without an orientation, when they differ by at most this much of their sum: rounding alone
+// leaves about 1e-16 where the spread is round.
+constexpr double kEqualSpread = 1e-9;
 
 enum class AxisClass { WithTheRule, AgainstTheRule, Oblique };
 
@@ -169,15 +173,20 @@ VectorStatistics summarise(const VectorSample& sample) {
   const double root = std::hypot(half, sxy);
   const double lambdaMajor = trace / 2.0 + root;
   const double lambdaMinor = std::max(0.0, trace / 2.0 - root);
-  double orientation = degrees(std::atan2(2.0 * sxy, sxx - syy)) / 2.0;
-  if (orientation < 0.0) {
-    orientation += 180.0;
+  s.hasOrientation = 2.0 * root > kEqualSpread * trace;
+  double orientation = 0.0;
+  if (s.hasOrientation) {
+    orientation = degrees(std::atan2(2.0 * sxy, sxx - syy)) / 2.0;
+    if (orientation < 0.0) {
+      orientation += 180.0;
+    }
+    orientation = orientation >= 180.0 ? 0.0 : orientation;
   }
-  orientation = orientation >= 180.0 ? 0.0 : orientation;
-  s.dataEllipse = scaledEllipse(lambdaMajor, lambdaMinor, orientation, kChiSquare95);
 
   const double m = n - 2.0;
-  s.criticalF = (m / 2.0) * (std::pow(0.05, -2.0 / m) - 1.0);
+  s.criticalF = fQuantile95TwoDegrees(m);
+  s.dataEllipse =
+      scaledEllipse(lambdaMajor, lambdaMinor, orientation, predictionFactor(n, s.criticalF));
   const double r2 = 2.0 * (n - 1.0) / (n - 2.0) * s.criticalF;
   s.centroidEllipse = scaledEllipse(lambdaMajor, lambdaMinor, orientation, r2 / n);
 
@@ -185,8 +194,12 @@ VectorStatistics summarise(const VectorSample& sample) {
   const double cy = s.centroidY;
   s.hotellingT2 = n * (syy * cx * cx - 2.0 * sxy * cx * cy + sxx * cy * cy) / det;
   s.hotellingF = (n - 2.0) / (2.0 * (n - 1.0)) * s.hotellingT2;
-  s.hotellingP = std::pow(1.0 + 2.0 * s.hotellingF / m, -m / 2.0);
+  s.hotellingP = fUpperTailTwoDegrees(s.hotellingF, m);
   return s;
+}
+
+double predictionFactor(double n, double criticalF) {
+  return 2.0 * (n - 1.0) * (n + 1.0) / (n * (n - 2.0)) * criticalF;
 }
 
 } // namespace torivect::report

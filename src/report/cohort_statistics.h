@@ -1,8 +1,9 @@
 #pragma once
 // The statistics of one set of eyes (t0, t1 or the change) on the double-angle plane, in
 // double precision: the centroid and its spread, the magnitudes as shown with two decimals,
-// the axis classes, the 95% data ellipse, the 95% confidence ellipse of the centroid and
-// Hotelling's test of the centroid against zero.
+// the axis classes, the 95% prediction ellipse of the eyes (the region that holds a further
+// eye of the same population with probability 0.95, for the cohort's own n), the 95% confidence
+// ellipse of the centroid and Hotelling's test of the centroid against zero.
 //
 // The sample is gathered one eye at a time in bounded memory: running means and co-moments
 // (Welford's updates, which stay accurate when the spread is small against the mean), a count
@@ -77,7 +78,10 @@ struct VectorStatistics {
   std::int64_t againstTheRule = 0;
   std::int64_t oblique = 0;
   EllipseStatus ellipseStatus = EllipseStatus::TooFewEyes;
-  Ellipse dataEllipse;
+  // False when the spread is the same in every direction: the ellipses are circles, and their
+  // angle (0) means nothing.
+  bool hasOrientation = false;
+  Ellipse dataEllipse;    // the 95% prediction ellipse of the eyes
   double criticalF = 0.0; // F(0.95; 2, n-2)
   Ellipse centroidEllipse;
   double hotellingT2 = 0.0;
@@ -86,6 +90,10 @@ struct VectorStatistics {
 };
 
 VectorStatistics summarise(const VectorSample& sample);
+
+// The prediction ellipse's squared semi-axes are this factor times the eigenvalues of the
+// covariance: 2(n-1)(n+1) / (n(n-2)) F(0.95; 2, n-2), for n >= 3 eyes.
+double predictionFactor(double n, double criticalF);
 
 // The median of the shown magnitudes, in D (the mean of the two middle ones for an even n).
 double medianShown(const VectorSample& sample);

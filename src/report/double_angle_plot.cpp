@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "report/shown_text.h"
+#include "report/special_functions.h"
 #include "report/summary_table.h"
 
 namespace torivect::report {
@@ -91,7 +93,7 @@ void addPoints(std::string& svg, const std::string& clip, const VectorSample& sa
   // The density layer: one square per occupied cell, its opacity growing with the logarithm
   // of its count, so single outliers stay visible beside the crowded middle.
   const double side = cellSide(cloud) * frame.pixelsPerDioptre;
-  const double top = std::log1p(static_cast<double>(cloud.maximumCellCount));
+  const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
   svg += "<g fill=\"" + std::string(kPointColour) + "\" clip-path=\"url(#" + clip + ")\">\n";
   for (int row = 0; row < kDensityCells; ++row) {
     for (int column = 0; column < kDensityCells; ++column) {
@@ -101,7 +103,7 @@ void addPoints(std::string& svg, const std::string& clip, const VectorSample& sa
         continue;
       }
       PlotPoint centre = cellCentre(cloud, column, row);
-      double opacity = 0.15 + 0.85 * std::log1p(static_cast<double>(count)) / top;
+      double opacity = 0.15 + 0.85 * logOnePlus(static_cast<double>(count)) / top;
       svg += "<rect x=\"" + n1(frame.px(centre.x) - side / 2.0) + "\" y=\"" +
              n1(frame.py(centre.y) - side / 2.0) + "\" width=\"" + fixed(side, 2) + "\" height=\"" +
              fixed(side, 2) + "\" fill-opacity=\"" + fixed(opacity, 2) + "\"/>\n";
@@ -142,13 +144,17 @@ void addCentroid(std::string& svg, const std::string& clip, const VectorStatisti
   svg += "</g>\n";
 }
 
+std::string eyes(std::int64_t n) {
+  return std::to_string(n) + (n == 1 ? " eye" : " eyes");
+}
+
 std::string centroidText(const VectorStatistics& stats) {
   if (stats.n == 0) {
     return "centroid: none";
   }
   std::string text = "centroid " + fixed(stats.centroidMagnitude, 3) + " D";
-  if (stats.centroidMagnitude > 0.0) {
-    text += " at " + fixed(stats.centroidAxis, 1) + "\u00B0";
+  if (centroidShowsAxis(stats)) {
+    text += " at " + shownAxis(stats.centroidAxis, 1) + "\u00B0";
   }
   if (stats.hasSpread) {
     text += " \u00B1 " + fixed(stats.sdCentroid, 3) + " D (SD)";
@@ -162,13 +168,15 @@ void addLegend(std::string& svg, const VectorSample& sample, const VectorStatist
   svg += "<g font-family=\"sans-serif\" font-size=\"13\" fill=\"#000000\">\n";
   svg += "<circle cx=\"30\" cy=\"" + n1(y - 4.0) + "\" r=\"4\" fill=\"" + kPointColour +
          "\" fill-opacity=\"0.45\"/>\n";
-  svg += "<text x=\"42\" y=\"" + n1(y) + "\">n = " + std::to_string(stats.n) +
-         (sample.cloud.binned ? " (density of the eyes)" : " eyes") + "</text>\n";
+  svg +=
+      "<text x=\"42\" y=\"" + n1(y) + "\">n = " +
+      (sample.cloud.binned ? std::to_string(stats.n) + " (density of the eyes)" : eyes(stats.n)) +
+      "</text>\n";
   y += 20.0;
   svg += "<path d=\"M 30 " + n1(y - 11.0) + " L 37 " + n1(y - 4.0) + " L 30 " + n1(y + 3.0) +
          " L 23 " + n1(y - 4.0) + " Z\" fill=\"" + colour +
          "\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
-  svg += "<text x=\"42\" y=\"" + n1(y) + "\">" + centroidText(stats) + "</text>\n";
+  svg += "<text x=\"42\" y=\"" + n1(y) + "\">" + xmlText(centroidText(stats)) + "</text>\n";
   y += 20.0;
   svg += "<text x=\"42\" y=\"" + n1(y) + "\">mean absolute magnitude " +
          (stats.n > 0 ? fixed(stats.meanMagnitude, 3) + " D" : std::string("none")) + "</text>\n";
@@ -176,10 +184,11 @@ void addLegend(std::string& svg, const VectorSample& sample, const VectorStatist
   if (stats.ellipseStatus == EllipseStatus::Available) {
     svg += "<line x1=\"20\" y1=\"" + n1(y - 4.0) + "\" x2=\"40\" y2=\"" + n1(y - 4.0) +
            "\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
-    svg += "<text x=\"46\" y=\"" + n1(y) + "\">95% data ellipse</text>\n";
-    svg += "<line x1=\"200\" y1=\"" + n1(y - 4.0) + "\" x2=\"220\" y2=\"" + n1(y - 4.0) +
+    svg += "<text x=\"46\" y=\"" + n1(y) + "\">" + xmlText(kPredictionEllipseName) + "</text>\n";
+    y += 20.0;
+    svg += "<line x1=\"20\" y1=\"" + n1(y - 4.0) + "\" x2=\"40\" y2=\"" + n1(y - 4.0) +
            "\" stroke=\"" + colour + "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n";
-    svg += "<text x=\"226\" y=\"" + n1(y) + "\">95% confidence ellipse of the centroid</text>\n";
+    svg += "<text x=\"46\" y=\"" + n1(y) + "\">95% confidence ellipse of the centroid</text>\n";
   } else {
     svg += "<text x=\"42\" y=\"" + n1(y) + "\">no ellipses: " +
            (stats.ellipseStatus == EllipseStatus::TooFewEyes ? "fewer than 3 eyes"
@@ -191,13 +200,13 @@ void addLegend(std::string& svg, const VectorSample& sample, const VectorStatist
 
 std::string description(Reading reading, const VectorStatistics& stats) {
   std::string text = "Double-angle plot of " + std::string(longName(reading)) + ": " +
-                     std::to_string(stats.n) + " eyes; " + centroidText(stats);
+                     eyes(stats.n) + "; " + centroidText(stats);
   if (stats.n > 0) {
     text += "; mean absolute magnitude " + fixed(stats.meanMagnitude, 3) + " D";
   }
   if (stats.ellipseStatus == EllipseStatus::Available) {
-    text += "; 95% data ellipse " + fixed(stats.dataEllipse.major, 3) + " by " +
-            fixed(stats.dataEllipse.minor, 3) + " D";
+    text += "; " + std::string(kPredictionEllipseName) + " " + fixed(stats.dataEllipse.major, 3) +
+            " by " + fixed(stats.dataEllipse.minor, 3) + " D";
   }
   return text + ".";
 }
@@ -205,8 +214,14 @@ std::string description(Reading reading, const VectorStatistics& stats) {
 } // namespace
 
 std::string ringLabel(double value, double step) {
-  int decimals =
-      step >= 1.0 ? 0 : (std::fabs(step * 10.0 - std::round(step * 10.0)) < 1e-9 ? 1 : 2);
+  // The fewest decimals that show every multiple of the step exactly: 2.5 needs one, 0.025
+  // three. The steps are built by repeated products, so they sit near, not on, their decimals.
+  int decimals = 0;
+  double scaled = step;
+  while (decimals < 6 && std::fabs(scaled - std::round(scaled)) > 1e-6 * scaled) {
+    ++decimals;
+    scaled *= 10.0;
+  }
   return fixed(value, decimals);
 }
 
@@ -258,7 +273,7 @@ std::string doubleAnglePlot(Reading reading, const VectorSample& sample,
                     std::to_string(kPlotHeight) + "\" role=\"img\" aria-labelledby=\"" + id +
                     "-title " + id + "-desc\">\n";
   svg += "<title id=\"" + id + "-title\">Double-angle plot: " + longName(reading) + "</title>\n";
-  svg += "<desc id=\"" + id + "-desc\">" + description(reading, stats) + "</desc>\n";
+  svg += "<desc id=\"" + id + "-desc\">" + xmlText(description(reading, stats)) + "</desc>\n";
   svg += "<rect width=\"" + std::to_string(kPlotWidth) + "\" height=\"" +
          std::to_string(kPlotHeight) + "\" fill=\"#ffffff\"/>\n";
   svg += "<defs><clipPath id=\"" + clip + "\"><circle cx=\"" + n1(kCentreX) + "\" cy=\"" +

@@ -2,8 +2,9 @@
 // The double-angle plot of one reading (t0, t1 or the change) as an SVG document, written
 // directly: rings at round steps labelled in dioptres, spokes labelled with the plus axis (0
 // and 180 to the right, 45 at the top, 90 to the left, 135 at the bottom), the points
-// semi-transparent (a binned density layer past kMaxSinglePoints), the centroid, the 95% data
-// ellipse solid and the 95% centroid ellipse dashed, and a legend. Colours from a palette that
+// semi-transparent (a binned density layer past kMaxSinglePoints), the centroid, the 95%
+// prediction ellipse of the eyes solid and the 95% confidence ellipse of the centroid dashed,
+// and a legend. Colours from a palette that
 // colour-blind readers tell apart; a <title> and <desc> for screen readers.
 
 #include <string>
@@ -39,7 +40,7 @@ std::string doubleAnglePlot(Reading reading, const VectorSample& sample,
 std::string doubleAnglePlotFile(Reading reading, const VectorSample& sample,
                                 const VectorStatistics& stats, const PlotScale& scale);
 
-// "0.25" with as many decimals as the step needs.
+// A ring's value with as many decimals as the step needs: "0.25", "2.5", "0.025".
 std::string ringLabel(double value, double step);
 
 } // namespace torivect::report

@@ -1,13 +1,16 @@
 #include "report/summary_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace torivect::report {
 namespace {
 
 constexpr std::size_t kLabelWidth = 42;
 constexpr std::size_t kCellWidth = 16;
+constexpr std::size_t kColumnGap = 2; // blanks at least before each value
 const std::string kMissing = "-";
 
 std::string count(std::int64_t value) {
@@ -16,11 +19,19 @@ std::string count(std::int64_t value) {
 
 std::string minusForm(const VectorStatistics& s) {
   double minusAxis = axisModulo180(s.centroidAxis + 90.0);
-  return fixed(-s.centroidMagnitude, 3) + " x " + fixed(minusAxis, 1);
+  return fixed(-s.centroidMagnitude, 3) + " x " + shownAxis(minusAxis, 1);
 }
 
 bool centroidHasAxis(const VectorStatistics& s) {
-  return s.n > 0 && s.centroidMagnitude > 0.0;
+  return centroidShowsAxis(s);
+}
+
+bool orientation(const VectorStatistics& s) {
+  return s.ellipseStatus == EllipseStatus::Available && s.hasOrientation;
+}
+
+std::string pValue(double p) {
+  return p < 0.001 ? "< 0.001" : fixed(p, 3);
 }
 
 std::string ellipseNote(const char* name, const VectorStatistics& s) {
@@ -32,7 +43,8 @@ std::string ellipseNote(const char* name, const VectorStatistics& s) {
   if (s.withoutAstigmatism == s.n) {
     return note + "all eyes are without astigmatism, so the spread is zero.";
   }
-  return note + "the eyes lie on one point or one line of the plot (singular covariance).";
+  return note + "the eyes lie on one point or one line of the plot (singular covariance: det S " +
+         "<= 1e-9 (trace S)^2).";
 }
 
 // One table line from a figure of each reading, shown only where `exists` holds.
@@ -69,6 +81,15 @@ std::string pad(const std::string& text, std::size_t width, bool right) {
 }
 
 } // namespace
+
+std::string shownAxis(double axis, int decimals) {
+  std::string text = fixed(axis, decimals);
+  return text.rfind("180", 0) == 0 ? fixed(0.0, decimals) : text;
+}
+
+bool centroidShowsAxis(const VectorStatistics& s) {
+  return s.n > 0 && fixed(s.centroidMagnitude, 3) != fixed(0.0, 3);
+}
 
 std::string fixed(double value, int decimals) {
   char buffer[400];
@@ -113,7 +134,7 @@ SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStati
       "centroid (D)", stats, [](const auto& s) { return fixed(s.centroidMagnitude, 3); }, any));
   l.push_back(line(
       "centroid axis, plus cylinder (deg)", stats,
-      [](const auto& s) { return fixed(s.centroidAxis, 1); }, centroidHasAxis));
+      [](const auto& s) { return shownAxis(s.centroidAxis, 1); }, centroidHasAxis));
   l.push_back(line("centroid, minus cylinder", stats, minusForm, centroidHasAxis));
   l.push_back(line(
       "SD of x (D)", stats, [](const auto& s) { return fixed(s.sdX, 3); }, spread));
@@ -155,17 +176,17 @@ SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStati
   l.push_back(line(
       "oblique", stats, [](const auto& s) { return count(s.oblique); }, always));
   l.push_back(line(
-      "95% data ellipse, major semi-axis (D)", stats,
+      std::string(kPredictionEllipseName) + ", major semi-axis (D)", stats,
       [](const auto& s) { return fixed(s.dataEllipse.major, 3); }, ellipses));
   l.push_back(line(
-      "95% data ellipse, minor semi-axis (D)", stats,
+      std::string(kPredictionEllipseName) + ", minor semi-axis (D)", stats,
       [](const auto& s) { return fixed(s.dataEllipse.minor, 3); }, ellipses));
   l.push_back(line(
       "major axis on the plot (deg)", stats,
-      [](const auto& s) { return fixed(s.dataEllipse.angle, 2); }, ellipses));
+      [](const auto& s) { return shownAxis(s.dataEllipse.angle, 2); }, orientation));
   l.push_back(line(
       "major axis as a cylinder axis (deg)", stats,
-      [](const auto& s) { return fixed(s.dataEllipse.angle / 2.0, 2); }, ellipses));
+      [](const auto& s) { return fixed(s.dataEllipse.angle / 2.0, 2); }, orientation));
   l.push_back(line(
       "F(0.95; 2, n-2)", stats, [](const auto& s) { return fixed(s.criticalF, 3); }, ellipses));
   l.push_back(line(
@@ -181,7 +202,7 @@ SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStati
       "Hotelling F(2, n-2)", stats, [](const auto& s) { return fixed(s.hotellingF, 3); },
       ellipses));
   l.push_back(line(
-      "Hotelling p", stats, [](const auto& s) { return fixed(s.hotellingP, 3); }, ellipses));
+      "Hotelling p", stats, [](const auto& s) { return pValue(s.hotellingP); }, ellipses));
 
   for (Reading reading : kReadings) {
     const VectorStatistics& s = stats[static_cast<std::size_t>(reading)];
@@ -193,20 +214,34 @@ SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStati
 }
 
 std::string summaryText(const SummaryTable& table) {
+  // Each column keeps its usual width unless a label or a value needs more; then the whole
+  // column widens: a label keeps one blank after it, a value two before it, so that a value's
+  // own blank ("-0.676 x 2.9") never reads as a column boundary.
+  std::size_t labelWidth = kLabelWidth;
+  std::array<std::size_t, 3> cellWidth{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    cellWidth[i] = std::max(kCellWidth, std::strlen(readingName(kReadings[i])) + kColumnGap);
+  }
+  for (const SummaryLine& l : table.lines) {
+    labelWidth = std::max(labelWidth, l.label.size() + 1);
+    for (std::size_t i = 0; i < 3; ++i) {
+      cellWidth[i] = std::max(cellWidth[i], l.cells[i].size() + kColumnGap);
+    }
+  }
   std::string text;
   for (const std::string& heading : table.heading) {
     text += heading + "\n";
   }
   text += '\n';
-  text += std::string(kLabelWidth, ' ');
-  for (Reading reading : kReadings) {
-    text += pad(readingName(reading), kCellWidth, true);
+  text += std::string(labelWidth, ' ');
+  for (std::size_t i = 0; i < 3; ++i) {
+    text += pad(readingName(kReadings[i]), cellWidth[i], true);
   }
   text += "\n";
   for (const SummaryLine& l : table.lines) {
-    std::string row = pad(l.label, kLabelWidth, false);
-    for (const std::string& cell : l.cells) {
-      row += pad(cell, kCellWidth, true);
+    std::string row = pad(l.label, labelWidth, false);
+    for (std::size_t i = 0; i < 3; ++i) {
+      row += pad(l.cells[i], cellWidth[i], true);
     }
     text += row + "\n";
   }

@@ -32,4 +32,15 @@ std::string summaryText(const SummaryTable& table);
 // A number with a fixed count of decimals; a negative zero is written as zero.
 std::string fixed(double value, int decimals);
 
+// An axis in [0, 180) with a fixed count of decimals; one that rounds up to 180 is shown as 0,
+// the same axis.
+std::string shownAxis(double axis, int decimals);
+
+// Whether the centroid has an axis to show: it does not when its magnitude is shown as 0.000,
+// whatever direction the rounding left.
+bool centroidShowsAxis(const VectorStatistics& s);
+
+// How the table, the plots' legends and the manual page name the data ellipse.
+inline constexpr const char* kPredictionEllipseName = "95% prediction ellipse of the eyes";
+
 } // namespace torivect::report
