@@ -40,7 +40,7 @@ std::string shownAxis(double axis, int decimals);
 // whatever direction the rounding left.
 bool centroidShowsAxis(const VectorStatistics& s);
 
-// How the table, the plots' legends and the manual page name the data ellipse.
+// How the table, the plots' legends and the manual page name the ellipse of the eyes.
 inline constexpr const char* kPredictionEllipseName = "95% prediction ellipse of the eyes";
 
 } // namespace torivect::report
