@@ -22,10 +22,6 @@ std::string minusForm(const VectorStatistics& s) {
   return fixed(-s.centroidMagnitude, 3) + " x " + shownAxis(minusAxis, 1);
 }
 
-bool centroidHasAxis(const VectorStatistics& s) {
-  return centroidShowsAxis(s);
-}
-
 bool orientation(const VectorStatistics& s) {
   return s.ellipseStatus == EllipseStatus::Available && s.hasOrientation;
 }
@@ -134,8 +130,8 @@ SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStati
       "centroid (D)", stats, [](const auto& s) { return fixed(s.centroidMagnitude, 3); }, any));
   l.push_back(line(
       "centroid axis, plus cylinder (deg)", stats,
-      [](const auto& s) { return shownAxis(s.centroidAxis, 1); }, centroidHasAxis));
-  l.push_back(line("centroid, minus cylinder", stats, minusForm, centroidHasAxis));
+      [](const auto& s) { return shownAxis(s.centroidAxis, 1); }, centroidShowsAxis));
+  l.push_back(line("centroid, minus cylinder", stats, minusForm, centroidShowsAxis));
   l.push_back(line(
       "SD of x (D)", stats, [](const auto& s) { return fixed(s.sdX, 3); }, spread));
   l.push_back(line(
