@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -185,6 +186,53 @@ TEST(OutputStreams, IgnoredSignalStaysIgnored) {
       EXPECT_EQ(directoryEntries(dir.path), std::vector<std::string>{"rows.fifo"}) << name;
     }
   }
+}
+
+// Whether the process is in a write to its standard output (as /proc shows its system call).
+bool writingStandardOutput(pid_t pid) {
+  std::string call = readFile("/proc/" + std::to_string(pid) + "/syscall");
+  return call.rfind(std::to_string(SYS_write) + " 0x1 ", 0) == 0;
+}
+
+// The summary goes to standard output before any output is renamed: an interrupt while the
+// summary waits on a full pipe leaves every old output as it was, and no temporary file.
+TEST(OutputStreams, InterruptWhileTheSummaryWaitsLeavesTheOldOutputs) {
+  if (underEmulator()) {
+    GTEST_SKIP() << "starts the tool directly, not through the emulator";
+  }
+  TempDirectory dir;
+  writeFile(dir.file("rows.txt"), manyRows(50));
+  writeFile(dir.file("r.csv"), "old csv\n");
+  writeFile(dir.file("r.html"), "old page\n");
+  int pipeFds[2];
+  ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+  // Filled to the brim, then blocking again: the summary's write waits for a reader.
+  ASSERT_EQ(::fcntl(pipeFds[1], F_SETFL, O_NONBLOCK), 0);
+  const std::string filler(4096, 'f');
+  while (::write(pipeFds[1], filler.data(), filler.size()) > 0) {
+  }
+  ASSERT_EQ(::fcntl(pipeFds[1], F_SETFL, 0), 0);
+  int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  pid_t pid = startWith(dir.path, {"--csv", "r.csv", "--svg", "p", "--html", "r.html", "rows.txt"},
+                        null, pipeFds[1], null);
+  ::close(null);
+  ASSERT_GT(pid, 0);
+  bool waiting = false;
+  for (int wait = 0; wait < 1000 && !waiting; ++wait) {
+    waiting = writingStandardOutput(pid);
+    if (!waiting) {
+      ::usleep(10'000);
+    }
+  }
+  EXPECT_TRUE(waiting);
+  ::kill(pid, SIGINT);
+  int status = waitFor(pid);
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_TRUE(readFile(dir.file("r.csv")) == "old csv\n") << "r.csv replaced";
+  EXPECT_TRUE(readFile(dir.file("r.html")) == "old page\n") << "r.html replaced";
+  EXPECT_EQ(directoryEntries(dir.path), (std::vector<std::string>{"r.csv", "r.html", "rows.txt"}));
 }
 
 } // namespace
