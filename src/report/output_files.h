@@ -1,11 +1,22 @@
 #pragma once
-// The files a run writes, and how a run that fails ends. Each output file is written to a
-// temporary name beside it and renamed to its own name only once every output is complete,
-// so no output file is ever left half-written: a run that fails removes its temporary files.
-// A name that is a symbolic link keeps its link: the file it points to is the one replaced.
+// The files a run writes, and how a run that fails ends.
+//
+// The output files of a run are replaced as one set. Each is written to a short temporary
+// name in the directory of the file it replaces, and written to disk (fsync); only then is
+// the summary written to standard output, and only then are the temporary files renamed to
+// their own names, with the signals that end a run held back, and the directories written to
+// disk. A failure before the renames leaves every old output as it was and no temporary file;
+// a rename that fails part way names the outputs already replaced.
+//
+// A replacement keeps what the old file was: its permission bits, owner and group. Where the
+// owner and group cannot both be kept, the group alone is tried; where the group cannot be
+// kept either, the group and other permission bits are cleared. A name that is a symbolic link
+// keeps its link: the file it points to is replaced, or created when the link dangles. A
+// hard-linked output gets a new file under the name given; its other names keep the old one.
+//
 // An output that is no regular file (a device, a pipe, /dev/stdout on a terminal) or is the
 // file standard output or standard error already writes to cannot be replaced by a rename:
-// it is written directly.
+// it is written directly, before the summary, and is no part of the set.
 
 #include <string>
 #include <string_view>
@@ -13,21 +24,23 @@
 namespace torivect::report {
 
 struct OutputFile {
-  std::string path;
-  std::string temporaryPath; // empty once renamed, and for a direct output
-  std::string finalPath;     // what the temporary file is renamed to
+  std::string path;          // as the user named it: the name in messages
+  std::string name;          // the name in `directory` that the temporary file replaces
+  std::string temporaryName; // in `directory`; empty once renamed, and for a direct output
+  int directory = -1;        // the directory that holds `name` (not for a direct output)
   bool direct = false;       // written in place, never renamed
   int fd = -1;
   std::string buffer; // written out in blocks
 };
 
-// Creates the temporary file beside `path`; a failure ends the run (status 2).
+// Creates the temporary file of the output named `path`, or opens a direct output; a failure
+// ends the run (status 2).
 OutputFile& beginOutputFile(const std::string& path);
 void writeOutput(OutputFile& file, std::string_view bytes);
 
-// Writes out and closes every output file, then renames each to its own name. A failure
-// ends the run.
-void finishOutputFiles();
+// Writes out every output file (the temporary ones to disk), then the summary to standard
+// output, then renames the temporary files to their own names. A failure ends the run.
+void finishOutputFiles(std::string_view summary);
 
 // Writes the text to standard output in full; a failure ends the run.
 void writeStandardOutput(std::string_view text);

@@ -146,7 +146,6 @@ int main(int argc, char** argv) {
     OutputFile& page = beginOutputFile(*options.html);
     writeOutput(page, reportPage(cohort, stats, table, scales));
   }
-  finishOutputFiles();
-  writeStandardOutput(summaryText(table));
+  finishOutputFiles(summaryText(table));
   return 0;
 }

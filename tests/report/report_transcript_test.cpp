@@ -406,7 +406,7 @@ TEST(ReportTranscript, InterruptedRunLeavesNoTemporaryFile) {
   bool temporarySeen = false;
   for (int wait = 0; wait < 1000 && !temporarySeen; ++wait) {
     for (const std::string& name : directoryEntries(dir.path)) {
-      temporarySeen |= name.rfind("rows.csv.tmp-", 0) == 0;
+      temporarySeen |= name != "rows.fifo" && name.size() <= 16;
     }
     if (!temporarySeen) {
       ::usleep(10'000);
