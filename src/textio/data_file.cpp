@@ -40,7 +40,10 @@ bool flushHandle(DataFileHandle& handle) {
   std::size_t taken = 0;
   bool written = true;
   while (taken < handle.buffered) {
-    std::ptrdiff_t put = writeSome(handle.fd, bytes + taken, handle.buffered - taken);
+    // A pipe takes a block whole or not at all; a file's block must not be cut by a kill.
+    std::ptrdiff_t put = handle.regularFile
+                             ? writeSomeUncut(handle.fd, bytes + taken, handle.buffered - taken)
+                             : writeSome(handle.fd, bytes + taken, handle.buffered - taken);
     if (put < 0 && errno == EINTR) {
       continue;
     }

@@ -87,6 +87,10 @@ std::ptrdiff_t writeSome(int fd, const char* bytes, std::size_t size) {
   return ::_write(fd, bytes, clampCount(size));
 }
 
+std::ptrdiff_t writeSomeUncut(int fd, const char* bytes, std::size_t size) {
+  return writeSome(fd, bytes, size);
+}
+
 int openFileDescriptor(const std::string& name, FileOpening opening) {
   int flags = _O_BINARY | _O_NOINHERIT;
   switch (opening) {
@@ -236,6 +240,23 @@ std::ptrdiff_t writeSome(int fd, const char* bytes, std::size_t size) {
       return put;
     }
   }
+}
+
+std::ptrdiff_t writeSomeUncut(int fd, const char* bytes, std::size_t size) {
+  sigset_t held;
+  sigset_t before;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGHUP);
+  const bool masked = ::sigprocmask(SIG_BLOCK, &held, &before) == 0;
+  std::ptrdiff_t put = writeSome(fd, bytes, size);
+  const int error = errno;
+  if (masked) {
+    (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
+  }
+  errno = error;
+  return put;
 }
 
 int openFileDescriptor(const std::string& name, FileOpening opening) {

@@ -32,6 +32,12 @@ void prepareStandardStreams();
 std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size);
 std::ptrdiff_t writeSome(int fd, const char* bytes, std::size_t size);
 
+// One write to a regular file that an interrupt, termination or hang-up signal does not cut
+// short: those signals are held back for the call and take effect right after it (POSIX; a
+// signal that ends the process could otherwise leave a block written in part). Only for
+// regular files, whose writes never wait for another process. Otherwise as writeSome.
+std::ptrdiff_t writeSomeUncut(int fd, const char* bytes, std::size_t size);
+
 enum class FileOpening {
   ReadWriteCreate,
   ReadOnly,
