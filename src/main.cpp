@@ -18,6 +18,8 @@ void outOfMemory() {
 } // namespace
 
 int main() {
+  // Before anything is opened: a data file must never take a closed standard stream's number.
+  torivect::reserveStandardDescriptors();
   std::set_new_handler(outOfMemory);
   // Byte streams, and a closed output pipe comes back as a failed write (reported as
   // "Broken pipe"), not as a signal that ends the process without the report.

@@ -18,6 +18,7 @@
 #include "report/report_options.h"
 #include "report/report_page.h"
 #include "report/summary_table.h"
+#include "textio/platform_io.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void refuseSharedNames(const std::vector<NamedOutput>& outputs) {
 } // namespace
 
 int main(int argc, char** argv) {
+  torivect::reserveStandardDescriptors();
   std::set_new_handler(outOfMemory);
   // A closed output pipe and a file-size limit come back as failed writes, which are
   // reported and remove the temporary files; their signals would end the run at once.

@@ -31,39 +31,51 @@ IoLocation fileLocation(const DataFile& file, std::string_view operation, std::s
 
 DataFileSystem fileSystem{openFileDescriptor, fileFactsByName, sameFile};
 
-// The file offset just past the last record end (LF) among the first `taken` buffered bytes,
-// or the last whole-record end before the buffer when there is none.
-std::int64_t lastRecordEnd(const DataFileHandle& handle, std::size_t taken) {
-  for (std::size_t i = taken; i > 0; --i) {
-    if (handle.buffer[i - 1] == '\n') {
-      return handle.bufferOffset + static_cast<std::int64_t>(i);
+// Hands the buffered bytes to the system, retrying short counts and EINTR, and counts the
+// whole records it took. On a refusal the bytes not taken are dropped (the system will not
+// take them later either), errno is kept for the report, and a regular file is marked to be
+// cut back to its last whole record.
+bool flushHandle(DataFileHandle& handle) {
+  const char* bytes = handle.buffer.get();
+  std::size_t taken = 0;
+  bool written = true;
+  while (taken < handle.buffered) {
+    // A pipe takes a block whole or not at all; a file's block must not be cut by a kill.
+    std::ptrdiff_t put = handle.regularFile
+                             ? writeSomeUncut(handle.fd, bytes + taken, handle.buffered - taken)
+                             : writeSome(handle.fd, bytes + taken, handle.buffered - taken);
+    if (put < 0 && errno == EINTR) {
+      continue;
+    }
+    if (put <= 0) {
+      if (put == 0) {
+        errno = EIO;
+      }
+      written = false;
+      break;
+    }
+    taken += static_cast<std::size_t>(put);
+  }
+  const int error = errno;
+  std::size_t lastEnd = 0; // just past the last record end (LF) among the bytes taken
+  for (std::size_t i = 0; i < taken; ++i) {
+    if (bytes[i] == '\n') {
+      ++handle.recordsTaken;
+      lastEnd = i + 1;
     }
   }
-  return handle.wholeRecordsEnd;
-}
-
-// Hands the buffered bytes to the system. On a refusal the bytes not taken are dropped (the
-// system will not take them later either), errno is kept for the report, and a regular file
-// is marked to be cut back to its last whole record.
-bool flushHandle(DataFileHandle& handle) {
-  std::string_view bytes(handle.buffer.get(), handle.buffered);
-  bool written = writeAll(OutputChannel{handle.fd, nullptr}, bytes);
   if (handle.regularFile) {
+    std::int64_t end = lastEnd > 0 ? handle.bufferOffset + static_cast<std::int64_t>(lastEnd)
+                                   : handle.wholeRecordsEnd;
     if (written) {
-      handle.wholeRecordsEnd = lastRecordEnd(handle, handle.buffered);
+      handle.wholeRecordsEnd = end;
       handle.bufferOffset += static_cast<std::int64_t>(handle.buffered);
     } else {
-      int error = errno;
-      // The position tells how much of the buffer the system took before it refused the rest.
-      std::int64_t taken = currentPosition(handle.fd) - handle.bufferOffset;
-      taken = taken < 0 ? 0 : taken;
-      auto buffered = static_cast<std::int64_t>(handle.buffered);
-      taken = taken > buffered ? buffered : taken;
-      handle.cutTo = lastRecordEnd(handle, static_cast<std::size_t>(taken));
-      errno = error;
+      handle.cutTo = end;
     }
   }
   handle.buffered = 0;
+  errno = error;
   return written;
 }
 
@@ -83,21 +95,30 @@ void closeQuietly(void* opaque) {
   handle->fd = -1;
 }
 
-// The record being written, for the location of a failed write.
-std::string recordDetail(const DataFile& file) {
-  return "record " + std::to_string(file.recordsWritten + 1);
+std::string recordDetail(std::int64_t record) {
+  return "record " + std::to_string(record);
 }
 
+// A write the system refused: named by the first record that did not reach the file.
 [[noreturn]] void failRecordWrite(const DataFile& file, int error) {
-  fatalIoStop(std::strerror(error), fileLocation(file, "writeDataRecord", recordDetail(file)));
+  fatalIoStop(std::strerror(error),
+              fileLocation(file, "writeDataRecord", recordDetail(file.handle->recordsTaken + 1)));
+}
+
+// A failure around the record being written that is not a refused write (a seek, a cut).
+[[noreturn]] void failRecordStep(const DataFile& file, int error) {
+  fatalIoStop(std::strerror(error),
+              fileLocation(file, "writeDataRecord", recordDetail(file.recordsWritten + 1)));
 }
 
 [[noreturn]] void failClose(const DataFile& file, int error) {
   fatalIoStop(std::strerror(error), fileLocation(file, "closeDataFile", {}));
 }
 
-// Appends bytes to the output buffer, writing it out whenever it is full.
-void appendBytes(DataFile& file, std::string_view bytes) {
+// Appends one record (its text and line end) to the output buffer. A buffer that has no room
+// left within a block for the whole record is written out first, so that each write hands
+// over whole records; only a record longer than a block is split.
+void appendRecord(DataFile& file, std::string_view text) {
   DataFileHandle& handle = *file.handle;
   if (!handle.buffer) {
     handle.buffer.reset(static_cast<char*>(std::malloc(kOutputBufferSize)));
@@ -105,14 +126,21 @@ void appendBytes(DataFile& file, std::string_view bytes) {
       fatalMemoryStop(fileLocation(file, "writeDataRecord", {}));
     }
   }
-  while (!bytes.empty()) {
-    std::size_t room = kOutputBufferSize - handle.buffered;
-    std::size_t n = bytes.size() < room ? bytes.size() : room;
-    std::memcpy(handle.buffer.get() + handle.buffered, bytes.data(), n);
-    handle.buffered += n;
-    bytes.remove_prefix(n);
-    if (handle.buffered == kOutputBufferSize && !flushHandle(handle)) {
-      failRecordWrite(file, errno);
+  const std::size_t recordSize = text.size() + kRecordEnd.size();
+  if (handle.buffered > 0 && handle.buffered + recordSize > handle.blockSize &&
+      !flushHandle(handle)) {
+    failRecordWrite(file, errno);
+  }
+  for (std::string_view bytes : {text, kRecordEnd}) {
+    while (!bytes.empty()) {
+      std::size_t room = handle.blockSize - handle.buffered;
+      std::size_t n = bytes.size() < room ? bytes.size() : room;
+      std::memcpy(handle.buffer.get() + handle.buffered, bytes.data(), n);
+      handle.buffered += n;
+      bytes.remove_prefix(n);
+      if (handle.buffered == handle.blockSize && !flushHandle(handle)) {
+        failRecordWrite(file, errno);
+      }
     }
   }
 }
@@ -178,6 +206,16 @@ DataFile openDataFile(const NameField& nameField, DataFileUse use) {
     (void)closeFileDescriptor(fd);
     failOpen(file, error);
   }
+  // The console's output and error are the process's standard output and error in the
+  // program (a test's capture strings have no descriptor).
+  const int screen = console().output.sink == nullptr ? console().output.fd : -1;
+  const int report = console().error.sink == nullptr ? console().error.fd : -1;
+  if (use == DataFileUse::Output && opened.regular &&
+      ((screen >= 0 && sameOpenFile(fd, screen)) || (report >= 0 && sameOpenFile(fd, report)))) {
+    (void)closeFileDescriptor(fd);
+    fatalIoStop("Output file is standard output or standard error",
+                fileLocation(file, "openDataFile", {}));
+  }
 
   file.handle.reset(new (std::nothrow) DataFileHandle);
   if (!file.handle) {
@@ -186,6 +224,8 @@ DataFile openDataFile(const NameField& nameField, DataFileUse use) {
   }
   file.handle->fd = fd;
   file.handle->regularFile = opened.regular;
+  file.handle->blockSize = opened.regular ? kOutputBufferSize : atomicPipeWriteSize();
+  file.handle->recordsTaken = 0;
   file.handle->bufferOffset = 0;
   file.handle->wholeRecordsEnd = 0;
   file.handle->cutTo = -1;
@@ -199,14 +239,13 @@ DataFile openDataFile(const NameField& nameField, DataFileUse use) {
 void writeDataRecord(DataFile& file, std::string_view record) {
   if (file.access == DataFileAccess::ReadOnly) {
     fatalIoStop("Cannot write to file opened for READ",
-                fileLocation(file, "writeDataRecord", recordDetail(file)));
+                fileLocation(file, "writeDataRecord", recordDetail(file.recordsWritten + 1)));
   }
   DataFileHandle& handle = *file.handle;
   if (file.firstRecordPending && handle.regularFile && !seekToStart(handle.fd)) {
-    failRecordWrite(file, errno); // the first record goes to the start
+    failRecordStep(file, errno); // the first record goes to the start
   }
-  appendBytes(file, record);
-  appendBytes(file, kRecordEnd);
+  appendRecord(file, record);
   if (file.firstRecordPending) {
     // The old content beyond the first record goes now, so that the file holds only what
     // this run writes, however long it was.
@@ -216,7 +255,7 @@ void writeDataRecord(DataFile& file, std::string_view record) {
     if (handle.regularFile) {
       std::int64_t end = currentPosition(handle.fd);
       if (end < 0 || !truncateFile(handle.fd, end)) {
-        failRecordWrite(file, errno);
+        failRecordStep(file, errno);
       }
     }
     file.firstRecordPending = false;

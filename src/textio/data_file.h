@@ -17,13 +17,22 @@
 // EROFS, EPERM for an immutable or append-only attribute, ETXTBSY for a running program) is
 // opened for reading only. No lock is taken: other processes may use the file at the same time.
 //
-// Records are collected in a buffer and handed to the system in blocks. The first record of
-// an opened file is written at once and a regular file is cut off right after it, so the file
-// then holds exactly the new records. Every failure ends the program through fatalIoStop on
-// channel 13 with the file name; a stop while a file is open writes it out and closes it. A
-// regular output file whose write failed or was cut short is first cut back to the end of its
-// last whole record (to 0 bytes when not even the first one got through), so it never ends
-// in a torn record.
+// Records are collected in a buffer and handed to the system in blocks of whole records: at
+// most kOutputBufferSize bytes a write to a regular file (585 records of 14 bytes, 8190
+// bytes), at most PIPE_BUF bytes to anything else (292 records, 4088 bytes, to a pipe or
+// FIFO, where a write of that size is atomic), so that a process killed between two writes
+// leaves whole records only. (A record longer than a block is written in pieces.) The first
+// record of an opened file is written at once and a regular file is cut off right after it,
+// so the file then holds exactly the new records. Every failure ends the program through
+// fatalIoStop on channel 13 with the file name; a stop while a file is open writes it out and
+// closes it. A regular output file whose write failed or was cut short is first cut back to
+// the end of its last whole record (to 0 bytes when not even the first one got through), so
+// it never ends in a torn record; a refused write names the first record that did not reach
+// the file (for a pipe or device: the records in the bytes it took, plus one).
+//
+// An output that is the same regular file as the process's standard output or standard
+// error is refused at opening, before any record: the screens or the report would be written
+// into the records.
 
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +73,8 @@ struct DataFileHandle {
   bool regularFile = false;                  // only a regular file has a length that can be cut
   std::unique_ptr<char[], FreeBlock> buffer; // from malloc: see FreeBlock
   std::size_t buffered = 0;
+  std::size_t blockSize = kOutputBufferSize; // the most bytes of whole records one write hands over
+  std::int64_t recordsTaken = 0;             // whole records the system has taken
   // Regular output files: the file offset of the buffer's first byte, and the offset just past
   // the last whole record the system has taken. After a refused or short write, cutTo is where
   // the file is to be cut back (-1: no cut pending).

@@ -11,6 +11,7 @@
 #include <windows.h>
 #else
 #include <csignal>
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -45,7 +46,32 @@ bool fileIdentity(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
   return ok;
 }
 
+bool identityOf(int fd, BY_HANDLE_FILE_INFORMATION& info) {
+  intptr_t h = ::_get_osfhandle(fd);
+  if (h == -1 || h == -2) {
+    return false;
+  }
+  return ::GetFileInformationByHandle(reinterpret_cast<HANDLE>(h), &info) != 0;
+}
+
 } // namespace
+
+// The C runtime marks a standard descriptor that came without a handle as open (its handle
+// -2, "no console"), so a file opened later does not get its number; one found closed all
+// the same is filled as on POSIX.
+void reserveStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    errno = 0;
+    if (::_get_osfhandle(fd) != -1 || errno != EBADF) {
+      continue;
+    }
+    int opened = ::_open("NUL", (fd == 0 ? _O_WRONLY : _O_RDONLY) | _O_BINARY);
+    if (opened >= 0 && opened != fd) {
+      (void)::_dup2(opened, fd);
+      (void)::_close(opened);
+    }
+  }
+}
 
 void prepareStandardStreams() {
   (void)::_setmode(0, _O_BINARY);
@@ -59,6 +85,10 @@ std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size) {
 
 std::ptrdiff_t writeSome(int fd, const char* bytes, std::size_t size) {
   return ::_write(fd, bytes, clampCount(size));
+}
+
+std::ptrdiff_t writeSomeUncut(int fd, const char* bytes, std::size_t size) {
+  return writeSome(fd, bytes, size);
 }
 
 int openFileDescriptor(const std::string& name, FileOpening opening) {
@@ -119,6 +149,21 @@ bool sameFile(const std::string& first, const std::string& second) {
          a.nFileIndexLow == b.nFileIndexLow;
 }
 
+bool sameOpenFile(int fd, int other) {
+  BY_HANDLE_FILE_INFORMATION a{};
+  BY_HANDLE_FILE_INFORMATION b{};
+  if (!identityOf(fd, a) || !identityOf(other, b)) {
+    return false;
+  }
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// Windows pipes make no such promise; the POSIX size keeps the writes alike.
+std::size_t atomicPipeWriteSize() {
+  return 4096;
+}
+
 bool refusedForPermission(int error) {
   return error == EACCES;
 }
@@ -136,7 +181,43 @@ bool factsFrom(const struct stat& st, FileFacts& facts) {
   return true;
 }
 
+// Waits until fd is ready for the given event after EAGAIN. False with errno when poll
+// itself fails; a ready descriptor, or one in error or hung up, is true: the next call then
+// reports what is there (the data, the end, or the failure).
+bool waitUntilReady(int fd, short event) {
+  struct pollfd p {};
+  p.fd = fd;
+  p.events = event;
+  for (;;) {
+    int rc = ::poll(&p, 1, -1);
+    if (rc > 0) {
+      return true;
+    }
+    if (rc < 0 && errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+bool wouldBlock(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK;
+}
+
 } // namespace
+
+void reserveStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+      continue;
+    }
+    // The lowest free number is taken, and every lower one is open by now: this is fd.
+    int opened = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      (void)::dup2(opened, fd);
+      (void)::close(opened);
+    }
+  }
+}
 
 void prepareStandardStreams() {
   std::signal(SIGPIPE, SIG_IGN);
@@ -144,11 +225,38 @@ void prepareStandardStreams() {
 }
 
 std::ptrdiff_t readSome(int fd, void* buffer, std::size_t size) {
-  return ::read(fd, buffer, size);
+  for (;;) {
+    std::ptrdiff_t got = ::read(fd, buffer, size);
+    if (got >= 0 || !wouldBlock(errno) || !waitUntilReady(fd, POLLIN)) {
+      return got;
+    }
+  }
 }
 
 std::ptrdiff_t writeSome(int fd, const char* bytes, std::size_t size) {
-  return ::write(fd, bytes, size);
+  for (;;) {
+    std::ptrdiff_t put = ::write(fd, bytes, size);
+    if (put >= 0 || !wouldBlock(errno) || !waitUntilReady(fd, POLLOUT)) {
+      return put;
+    }
+  }
+}
+
+std::ptrdiff_t writeSomeUncut(int fd, const char* bytes, std::size_t size) {
+  sigset_t held;
+  sigset_t before;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGHUP);
+  const bool masked = ::sigprocmask(SIG_BLOCK, &held, &before) == 0;
+  std::ptrdiff_t put = writeSome(fd, bytes, size);
+  const int error = errno;
+  if (masked) {
+    (void)::sigprocmask(SIG_SETMASK, &before, nullptr);
+  }
+  errno = error;
+  return put;
 }
 
 int openFileDescriptor(const std::string& name, FileOpening opening) {
@@ -211,6 +319,19 @@ bool sameFile(const std::string& first, const std::string& second) {
     return false;
   }
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool sameOpenFile(int fd, int other) {
+  struct stat a {};
+  struct stat b {};
+  if (::fstat(fd, &a) != 0 || ::fstat(other, &b) != 0) {
+    return false;
+  }
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::size_t atomicPipeWriteSize() {
+  return PIPE_BUF;
 }
 
 bool refusedForPermission(int error) {

@@ -139,13 +139,16 @@ TEST_F(Fault, OutputRefusedPartWayKeepsWhatWasHandedOver) {
     std::string operation;
   };
   const Row rows[] = {
-      // First record at once, then 8 KiB blocks: the second block crosses the limit.
-      {"a block write", 2000, 10000, "writeDataRecord (record 1172)"},
+      // First record at once, then blocks of 585 whole records: the second block crosses the
+      // limit. The stop names the first record not in the file (714 records are kept).
+      {"a block write", 2000, 10000, "writeDataRecord (record 715)"},
+      // The first block crosses it, 107 records in.
+      {"a limit within the first block", 2000, 1500, "writeDataRecord (record 108)"},
       // Fewer records than a block: the first at once, the rest at closing, which crosses it.
       // (The limit also holds for the captured standard output and error, which stay below.)
       {"the write-out at closing", 500, 5000, "closeDataFile"},
       // The limit falls on a record end: nothing to cut.
-      {"a limit at a record end", 2000, 4998, "writeDataRecord (record 587)"},
+      {"a limit at a record end", 2000, 4998, "writeDataRecord (record 358)"},
   };
   const std::string record = " -1.00   180\r\n";
   for (const Row& row : rows) {

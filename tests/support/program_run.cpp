@@ -241,7 +241,8 @@ ProgramResult runTorivect(const ProgramRun& run) {
   } else {
     out = tempFileHandle();
   }
-  HANDLE err = tempFileHandle();
+  HANDLE err =
+      run.errorPath.empty() ? tempFileHandle() : openInherited(run.errorPath, GENERIC_WRITE);
 
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -287,7 +288,9 @@ ProgramResult runTorivect(const ProgramRun& run) {
   if (!run.closeOutputPipe && run.outputPath.empty()) {
     result.out = readAllHandle(out);
   }
-  result.err = readAllHandle(err);
+  if (run.errorPath.empty()) {
+    result.err = readAllHandle(err);
+  }
   ::CloseHandle(in);
   ::CloseHandle(out);
   ::CloseHandle(err);
@@ -332,13 +335,24 @@ ProgramResult runTorivect(const ProgramRun& run) {
   } else {
     outFd = tempFile();
   }
-  int errFd = tempFile();
+  int errFd = -1;
+  if (!run.errorPath.empty()) {
+    errFd = ::open(run.errorPath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (errFd < 0) {
+      throw std::runtime_error("cannot open " + run.errorPath);
+    }
+  } else {
+    errFd = tempFile();
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, inFd, 0);
   posix_spawn_file_actions_adddup2(&actions, outFd, 1);
   posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+  for (int closed : run.closedStreams) {
+    posix_spawn_file_actions_addclose(&actions, closed);
+  }
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t signals;
@@ -363,7 +377,9 @@ ProgramResult runTorivect(const ProgramRun& run) {
   if (!run.closeOutputPipe && run.outputPath.empty()) {
     result.out = readAllFd(outFd);
   }
-  result.err = readAllFd(errFd);
+  if (run.errorPath.empty()) {
+    result.err = readAllFd(errFd);
+  }
   ::close(inFd);
   ::close(outFd);
   ::close(errFd);
@@ -377,6 +393,25 @@ int startProgram(const ProgramRun& run) {
     posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
   }
   return spawnProgram(run, actions, nullptr);
+}
+
+int startProgramOn(const ProgramRun& run, int in, int out, int err) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  sigaddset(&signals, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  const pid_t pid = spawnProgram(run, actions, &attributes);
+  posix_spawnattr_destroy(&attributes);
+  return pid;
 }
 
 #endif

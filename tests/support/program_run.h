@@ -21,8 +21,12 @@ struct ProgramRun {
   std::string input;                  // bytes on standard input (ignored when inputPath is set)
   std::string inputPath;              // a file (or directory) to open as standard input instead
   std::string outputPath;             // a file to open as standard output instead of a capture
-  bool closeOutputPipe = false;       // standard output is a pipe whose reader has gone
-  std::string workingDirectory;       // empty: the test's own
+  std::string errorPath;              // a file to open as standard error instead of a capture
+  // Standard streams (0, 1, 2) the program is started without, closed (POSIX only); a closed
+  // stream's capture stays empty.
+  std::vector<int> closedStreams;
+  bool closeOutputPipe = false; // standard output is a pipe whose reader has gone
+  std::string workingDirectory; // empty: the test's own
   // Resource limits of the started process (0: none; POSIX only). Under an emulator they
   // hold for the emulator, whose own needs then count against them.
   std::uint64_t addressSpaceLimit = 0; // RLIMIT_AS
@@ -48,6 +52,9 @@ ProgramResult runTorivect(const std::string& input);
 // standard streams on /dev/null and returns its process id without waiting, for a test that
 // signals it while it runs.
 int startProgram(const ProgramRun& run);
+// The same with the given descriptors as its standard input, output and error (the caller
+// keeps and closes its own copies), SIGPIPE at its default.
+int startProgramOn(const ProgramRun& run, int in, int out, int err);
 #endif
 
 // Whether the tests run under an emulator (the cross builds' qemu), and whether the test
