@@ -152,10 +152,10 @@ public:
   }
 
   // Skips blanks and tabs (and CRs that end no line) of the current line; stops at any other
-  // character or at the line's end (does not cross it), and returns what peek then gives (a
-  // character is text: see lastTextLine). The
-  // two common cases are decided inline: a character that is plainly no blank (the start of a
-  // number), and a single blank or tab between two numbers.
+  // character or at the line's end (does not cross it), and returns what peek then gives. A
+  // character it stops at is text, and its line the last line with text. The two common cases
+  // are decided inline: a character that is plainly no blank (the start of a number), and a
+  // single blank or tab between two numbers.
   int skipLineBlanks() {
     if (plainCharAtReadPosition()) {
       const unsigned char c = buffer_[begin_];

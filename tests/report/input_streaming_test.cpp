@@ -86,8 +86,8 @@ void feedFifo(const std::string& path, const std::string& line, int rows) {
   }
 }
 
-// A million rows of 80 bytes through a pipe (80 MB, more than the budget): today's whole-input
-// buffer ran out of memory here.
+// A million rows of 80 bytes through a pipe (80 MB, more than the budget): an input held whole
+// would not fit.
 TEST(InputStreaming, APipeOfAMillionRowsStaysWithinTheBudget) {
   std::string why;
   if (!memoryIsMeasurable(why)) {
