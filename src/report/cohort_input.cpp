@@ -3,9 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include "report/output_files.h"
 #include "textio/data_file.h"
@@ -16,39 +14,12 @@
 namespace torivect::report {
 namespace {
 
-constexpr std::size_t kScanBlock = 1 << 18;
-
 // The file being read, for the messages of a failed read.
 struct FileInRead {
   std::string path;
-  std::int64_t lastTextLine = 0;
+  const LineSource* source = nullptr;
 };
 FileInRead current;
-
-// Where the text of a file ends: the number of its lines and the last line that holds
-// anything but blanks, tabs and CRs. Rows are read while such a line follows, so the rows are
-// streamed and a file may end in blank lines.
-struct TextExtent {
-  std::int64_t lines = 0;
-  std::int64_t lastTextLine = 0;
-};
-
-void scanBytes(TextExtent& extent, std::int64_t& lineFeeds, bool& openLine,
-               const unsigned char* bytes, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) {
-    unsigned char c = bytes[i];
-    if (c == '\n') {
-      ++lineFeeds;
-      openLine = false;
-    } else {
-      openLine = true;
-      if (c != ' ' && c != '\t' && c != '\r') {
-        extent.lastTextLine = lineFeeds + 1;
-      }
-    }
-  }
-  extent.lines = lineFeeds + (openLine ? 1 : 0);
-}
 
 [[noreturn]] void failFile(const std::string& path, int error) {
   failRun(systemMessage(path, error));
@@ -72,7 +43,10 @@ void readFailureMessage(const StopEvent& stop) {
   const IoLocation& where = stop.where;
   std::string file = where.hasFileName ? std::string(where.fileName) : current.path;
   if (stop.problem == "End of file" && where.itemNumber >= 2) {
-    failRun(file + ":" + std::to_string(current.lastTextLine) + ": the last row has only " +
+    // Rows are read only while text follows, so the input ended inside this row.
+    const std::int64_t line =
+        current.source != nullptr ? current.source->lastTextLine() : where.lineNumber;
+    failRun(file + ":" + std::to_string(line) + ": the last row has only " +
             std::to_string(where.itemNumber - 1) + " of 4 numbers");
   }
   std::string message = file;
@@ -86,15 +60,31 @@ void readFailureMessage(const StopEvent& stop) {
   failRun(message);
 }
 
-void readRows(DataFile& file, const TextExtent& extent, bool skipHeader, const RowHandler& handle) {
+// A value on the line where a row ends that no row takes would be lost: an error. A CR that
+// ends no line is the likely cause (a file whose lines end in CR alone is one line).
+[[noreturn]] void failValueLeft(const LineSource& source) {
+  std::string message = current.path + ":" + std::to_string(source.lineNumber()) +
+                        ": more than 4 numbers on one line (the rest would be ignored)";
+  if (source.loneCrLine() == source.lineNumber()) {
+    message += "; the file's lines end in CR alone";
+  }
+  failRun(message);
+}
+
+// One pass over the file: a row is read wherever text follows, so blank lines at the end are
+// passed over and a row the input cuts short is told from the end of the rows.
+void readRows(DataFile& file, bool skipHeader, const RowHandler& handle) {
   LineSource& source = file.source;
-  if (skipHeader && extent.lines > 0) {
-    source.beginLine();
-    source.finishLine();
+  if (skipHeader) {
+    source.skipLine();
   }
   RowReader rows = startRows(file);
-  while (source.lineNumber() < extent.lastTextLine) {
-    const RowValues values = readRow(rows);
+  while (source.skipToText()) {
+    const RowAndRest row = readRowAndRest(rows);
+    if (row.valueLeft) {
+      failValueLeft(source);
+    }
+    const RowValues& values = row.values;
     handle(current.path, rows.rowsRead, makeCohortRow(values[0], values[1], values[2], values[3]));
   }
 }
@@ -110,54 +100,21 @@ void readCohortFile(const std::string& path, bool skipHeader, const RowHandler& 
   if (fd < 0) {
     failFile(path, errno);
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    failFile(path, errno);
-  }
   current.path = path;
-  TextExtent extent;
-  std::int64_t lineFeeds = 0;
-  bool openLine = false;
-  std::vector<unsigned char> block(kScanBlock);
-  // A regular file is scanned for the end of its text first and then read from its start; any
-  // other kind (a pipe, a terminal) can be read only once, so it is held in memory.
-  std::vector<unsigned char> held;
-  for (off_t offset = 0;;) {
-    ssize_t got = S_ISREG(info.st_mode) ? ::pread(fd, block.data(), block.size(), offset)
-                                        : ::read(fd, block.data(), block.size());
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      failFile(path, errno);
-    }
-    if (got == 0) {
-      break;
-    }
-    const auto size = static_cast<std::size_t>(got);
-    scanBytes(extent, lineFeeds, openLine, block.data(), size);
-    if (!S_ISREG(info.st_mode)) {
-      held.insert(held.end(), block.begin(), block.begin() + got);
-    }
-    offset += got;
-  }
-  current.lastTextLine = extent.lastTextLine;
 
   // The shared row reader reads from a data file's line source; this one is opened here, for
-  // reading only, and is not registered with the stop (nothing is buffered for writing).
+  // reading only, and is not registered with the stop (nothing is buffered for writing). It
+  // streams any kind of input (a file, a pipe, a device) through its block buffer.
   DataFile file;
   file.access = DataFileAccess::ReadOnly;
   LineSource& source = file.source;
   source.name(kDataFileChannel, path);
   ByteChannel channel;
-  if (S_ISREG(info.st_mode)) {
-    channel.fd = fd;
-  } else {
-    channel.data = held.data();
-    channel.size = held.size();
-  }
+  channel.fd = fd;
   source.open(channel);
-  readRows(file, extent, skipHeader, handle);
+  current.source = &source;
+  readRows(file, skipHeader, handle);
+  current.source = nullptr;
   source.close();
   ::close(fd);
 }

@@ -69,6 +69,9 @@ void LineSource::restart(ByteChannel channel) {
   lineStart_ = 0;
   plainEnd_ = 0;
   lineNumber_ = 0;
+  lineHeld_ = false;
+  lastTextLine_ = 0;
+  loneCrLine_ = 0;
   beginItem(0);
 }
 
@@ -127,7 +130,19 @@ void LineSource::failInLine(std::string_view problem) {
   // to the next terminator, so a message shows "12x4" or a header's "mag0", not "12x" or "m".
   // A terminator that ends a malformed value (the blank after "-" at an integer prompt) is
   // no part of it.
-  while (!charIs(peek(), kTerminator)) {
+  // The characters before a terminator or a line-end byte are taken in one pass over the
+  // buffer, so a line of a billion NULs costs one quick pass; the buffer's end, the length
+  // limit and the line-end bytes are left to peek.
+  for (;;) {
+    const unsigned char* const buf = buffer_.get();
+    std::size_t i = begin_;
+    while (i < plainEnd_ && !byteIs(buf[i], kTerminator) && !byteIs(buf[i], kLineEndByte)) {
+      ++i;
+    }
+    begin_ = i;
+    if (charIs(peek(), kTerminator)) {
+      break;
+    }
     advance();
   }
   keepFound(begin_);
@@ -258,10 +273,45 @@ void LineSource::endByInput() {
 }
 
 void LineSource::beginLine() {
+  const bool held = lineHeld_ && state_ == LineState::InLine;
+  lineHeld_ = false;
+  if (held) {
+    return;
+  }
   assert(state_ != LineState::InLine);
   if (!startNextLine()) {
     fail("End of file");
   }
+}
+
+bool LineSource::skipToText() {
+  if (lineHeld_ && state_ == LineState::InLine) {
+    return true;
+  }
+  assert(state_ != LineState::InLine);
+  // No item is being read: a failure here (a blank line over the length limit, a failed
+  // read) shows no text found.
+  itemNumber_ = 0;
+  foundSize_ = 0;
+  foundFrom_ = kNotRecording;
+  while (startNextLine()) {
+    if (skipLineBlanks() >= 0) {
+      lineHeld_ = true;
+      return true;
+    }
+    finishLine(); // the line's end, or the end of the input that ends it
+  }
+  return false;
+}
+
+bool LineSource::skipLine() {
+  assert(state_ != LineState::InLine);
+  lineHeld_ = false;
+  if (!startNextLine()) {
+    return false;
+  }
+  finishLine();
+  return true;
 }
 
 int LineSource::peekSlow() {
@@ -272,8 +322,11 @@ int LineSource::peekSlow() {
   if (c == kLf) {
     return kEndOfLine;
   }
-  if (c == kCr && ensureBytes(2) && buffer_[begin_ + 1] == kLf) {
-    return kEndOfLine;
+  if (c == kCr) {
+    if (ensureBytes(2) && buffer_[begin_ + 1] == kLf) {
+      return kEndOfLine;
+    }
+    loneCrLine_ = lineNumber_;
   }
   if (lineLength() >= limits_.maxLineLength) {
     failRecordLength();
@@ -310,6 +363,9 @@ void LineSource::finishLineSlow() {
     if (counted > 0 && start[counted - 1] == kCr) {
       counted -= 1;
     }
+    if (std::memchr(start, kCr, counted) != nullptr) {
+      loneCrLine_ = lineNumber_; // followed by another character of the line
+    }
     takeLineChars(counted);
     if (lf) {
       consumeLineEnd(); // LF, or CR LF
@@ -327,7 +383,12 @@ void LineSource::skipLineBlanksSlow() {
     std::size_t i = skipWholeBlankWords(buf, begin_, end_);
     while (i < end_) {
       const unsigned char c = buf[i];
-      if (byteIs(c, kBlank) || (c == kCr && i + 1 < end_ && buf[i + 1] != kLf)) {
+      if (byteIs(c, kBlank)) {
+        ++i;
+        continue;
+      }
+      if (c == kCr && i + 1 < end_ && buf[i + 1] != kLf) {
+        loneCrLine_ = lineNumber_;
         ++i;
         continue;
       }

@@ -80,8 +80,29 @@ public:
   IoLocation location() const;
 
   // Starts the next line: "End of file" when the last line was ended by the end of the input
-  // or no byte is left. Precondition: not inside a line.
+  // or no byte is left. Precondition: not inside a line, or inside the line that skipToText
+  // stopped in, which is then the line begun (its characters before the read position count
+  // toward its length).
   void beginLine();
+
+  // Whether text follows: passes over the lines that hold only blanks, tabs and CRs, and
+  // stops inside the next line that holds anything else, at its first such character, which
+  // the next beginLine takes as the line begun; false when the input ends first. Each line
+  // passed over is held to the length limit. So a reader that reads rows while text follows
+  // tells the end of its input from a row cut short. Precondition: not inside a line.
+  bool skipToText();
+  // Passes over the next line, whatever it holds (a header line); false when the input has
+  // ended. Precondition: not inside a line.
+  bool skipLine();
+
+  // The latest line on which a skip of blanks (skipLineBlanks, skipToText) stopped at a
+  // character that is no white space, that is, the last line in which a reader found text;
+  // 0 before that.
+  std::int64_t lastTextLine() const { return lastTextLine_; }
+  // The latest line in which a CR was met that is not directly before an LF (one that ends
+  // no line and is read as a blank or an ordinary character); 0 before that. A line's CRs are
+  // all met once the line has been read to its end.
+  std::int64_t loneCrLine() const { return loneCrLine_; }
 
   // The character at the read position: 0..255, kEndOfLine or kEndOfInput. Not consumed.
   int peek() {
@@ -131,25 +152,32 @@ public:
   }
 
   // Skips blanks and tabs (and CRs that end no line) of the current line; stops at any other
-  // character or at the line's end (does not cross it), and returns what peek then gives. The
-  // two common cases are decided inline: a character that is plainly no blank (the start of a
-  // number), and a single blank or tab between two numbers.
+  // character or at the line's end (does not cross it), and returns what peek then gives. A
+  // character it stops at is text, and its line the last line with text. The two common cases
+  // are decided inline: a character that is plainly no blank (the start of a number), and a
+  // single blank or tab between two numbers.
   int skipLineBlanks() {
     if (plainCharAtReadPosition()) {
       const unsigned char c = buffer_[begin_];
       if (!byteIs(c, kBlank)) {
+        lastTextLine_ = lineNumber_;
         return c;
       }
       if (begin_ + 1 < plainEnd_) {
         const unsigned char next = buffer_[begin_ + 1];
         if (!byteIs(next, kBlank) && !byteIs(next, kLineEndByte)) {
           begin_ += 1;
+          lastTextLine_ = lineNumber_;
           return next;
         }
       }
     }
     skipLineBlanksSlow();
-    return peek();
+    const int c = peek();
+    if (c >= 0) {
+      lastTextLine_ = lineNumber_;
+    }
+    return c;
   }
 
   // Discards the rest of the current line, up to and including its end. The next beginLine
@@ -239,6 +267,9 @@ private:
   std::int64_t lineStart_ = 0;
   std::size_t plainEnd_ = 0;
   std::int64_t lineNumber_ = 0;
+  bool lineHeld_ = false; // skipToText stopped inside the current line: beginLine takes it
+  std::int64_t lastTextLine_ = 0;
+  std::int64_t loneCrLine_ = 0;
 };
 
 } // namespace torivect

@@ -539,9 +539,28 @@ template <typename Value> void readTarget(NumberReadState& state, Value& target,
   }
 }
 
+// Whether a value follows the last target on its line: what a further target would find
+// there, without crossing the line's end.
+bool valueFollows(NumberReadState& state) {
+  if (state.repeatRemaining > 0) {
+    return true;
+  }
+  if (state.inputComplete) {
+    return false;
+  }
+  int c = state.source.skipLineBlanks();
+  if (c == ',') {
+    state.source.advance();
+    c = state.source.skipLineBlanks();
+  }
+  return c >= 0 && c != '/';
+}
+
+// One read operation; with seeRest it also tells whether a value follows on the line where
+// it stops (the line is thrown away either way).
 template <typename Value>
-void readOperation(LineSource& source, std::string_view operation, std::string_view serves,
-                   Value* const* targets, int count) {
+bool readOperation(LineSource& source, std::string_view operation, std::string_view serves,
+                   Value* const* targets, int count, bool seeRest = false) {
   source.beginRead(operation, serves);
   NumberReadState state{source};
   source.beginLine();
@@ -549,7 +568,9 @@ void readOperation(LineSource& source, std::string_view operation, std::string_v
     readTarget(state, *targets[i], i == 0);
   }
   source.endItem();
+  const bool valueLeft = seeRest && valueFollows(state);
   source.finishLine();
+  return valueLeft;
 }
 
 } // namespace
@@ -568,6 +589,12 @@ void readRealRow(LineSource& source, std::string_view serves, float& first, floa
                  float& third, float& fourth) {
   float* const targets[] = {&first, &second, &third, &fourth};
   readOperation(source, "readRealRow", serves, targets, 4);
+}
+
+bool readRealRowSeeingRest(LineSource& source, std::string_view serves, float& first, float& second,
+                           float& third, float& fourth) {
+  float* const targets[] = {&first, &second, &third, &fourth};
+  return readOperation(source, "readRealRow", serves, targets, 4, true);
 }
 
 void readRealRow(LineSource& source, float& first, float& second, float& third, float& fourth) {

@@ -36,4 +36,11 @@ void readRealRow(LineSource& source, std::string_view serves, float& first, floa
 void readReal(LineSource& source, float& target);
 void readInteger(LineSource& source, std::int32_t& target);
 
+// A row read as readRealRow, which also tells whether the line on which it stops holds a
+// further value that it throws away: a number or a null value after the fourth (as a fifth
+// target would read it, within that line), or what a repeat count has left. A separator
+// before the line's end, and whatever follows a slash, is none.
+bool readRealRowSeeingRest(LineSource& source, std::string_view serves, float& first, float& second,
+                           float& third, float& fourth);
+
 } // namespace torivect

@@ -20,4 +20,15 @@ RowValues readRow(RowReader& reader) {
   return values;
 }
 
+RowAndRest readRowAndRest(RowReader& reader) {
+  RowValues& values = reader.last;
+  RowAndRest row;
+  row.valueLeft =
+      readRealRowSeeingRest(reader.file->source, "row " + std::to_string(reader.rowsRead + 1),
+                            values[0], values[1], values[2], values[3]);
+  ++reader.rowsRead;
+  row.values = values;
+  return row;
+}
+
 } // namespace torivect

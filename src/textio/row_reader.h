@@ -25,4 +25,16 @@ RowReader startRows(DataFile& file);
 // Reads the next row; every failure ends the program through fatalIoStop.
 RowValues readRow(RowReader& reader);
 
+// A row, and whether the line on which it ends holds a further value that the row read threw
+// away with the rest of that line (a fifth number or null value, or what is left of a repeat
+// count; not a separator at the line's end nor anything after a slash).
+struct RowAndRest {
+  RowValues values{};
+  bool valueLeft = false;
+};
+
+// Reads the next row as readRow does and says whether a value was left on its last line;
+// the source's line number is then still that line's.
+RowAndRest readRowAndRest(RowReader& reader);
+
 } // namespace torivect

@@ -1,0 +1,136 @@
+// No value of an input is thrown away silently: a value on the line where a row ends that no
+// row takes (a fifth number or null value, what a repeat count has left) stops the run with a
+// message naming the file and the line, and a file whose lines end in CR alone (one line to
+// the batch reader) is named as such. Endings the batch reader reads as nothing (blanks, a
+// separator at the line's end, anything after a slash, CR LF) read exactly as before.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/report_run.h"
+
+namespace torivect::testing {
+namespace {
+
+struct TempDirectory {
+  std::string path = makeTempDirectory();
+  ~TempDirectory() { removeTree(path); }
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+std::string repeated(const std::string& line, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) {
+    text += line;
+  }
+  return text;
+}
+
+const std::string kOverRule = " (the rest would be ignored)";
+const std::string kCrAlone = "; the file's lines end in CR alone";
+
+TEST(InputValuesLeft, AValueNoRowTakesStopsTheRun) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> files; // name, bytes
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"lines ended by CR alone",
+       {{"a.txt", repeated("1.25 90 0.5 180\r", 100)}},
+       {"a.txt"},
+       "a.txt:1: more than 4 numbers on one line" + kOverRule + kCrAlone},
+      {"two eyes on one line",
+       {{"a.txt", "1 90 0 0\n1.25 90 0.5 180 2 45 1 30\n"}},
+       {"a.txt"},
+       "a.txt:2: more than 4 numbers on one line" + kOverRule},
+      {"a fifth value after a comma",
+       {{"a.txt", "1,90,0,0,7\n"}},
+       {"a.txt"},
+       "a.txt:1: more than 4 numbers on one line" + kOverRule},
+      {"a fifth, null value",
+       {{"a.txt", "1,90,0,0,,\n"}},
+       {"a.txt"},
+       "a.txt:1: more than 4 numbers on one line" + kOverRule},
+      {"a word after the row",
+       {{"a.txt", "1 90 0 0 OD\n"}},
+       {"a.txt"},
+       "a.txt:1: more than 4 numbers on one line" + kOverRule},
+      {"a repeat count beyond the row",
+       {{"a.txt", "1 90 0 0\n5*1\n"}},
+       {"a.txt"},
+       "a.txt:2: more than 4 numbers on one line" + kOverRule},
+      {"a value after a repeat that fills the row",
+       {{"a.txt", "4*1 2\n"}},
+       {"a.txt"},
+       "a.txt:1: more than 4 numbers on one line" + kOverRule},
+      {"a row over two lines, the second one too long",
+       {{"a.txt", "1 90\n\n0 0 3\n"}},
+       {"a.txt"},
+       "a.txt:3: more than 4 numbers on one line" + kOverRule},
+      {"CR LF line ends are no CR alone",
+       {{"a.txt", "1 90 0 0\r\n1 90 0 0 9\r\n"}},
+       {"a.txt"},
+       "a.txt:2: more than 4 numbers on one line" + kOverRule},
+      {"a CR inside the line",
+       {{"a.txt", "1 90 0 0 9\r8\n"}},
+       {"a.txt"},
+       "a.txt:1: more than 4 numbers on one line" + kOverRule + kCrAlone},
+      {"after a header line",
+       {{"a.txt", "m0 a0 m1 a1\n1 90 0 0 1\n"}},
+       {"--header", "a.txt"},
+       "a.txt:2: more than 4 numbers on one line" + kOverRule},
+      {"in the second file, with a CSV asked for",
+       {{"a.txt", "1 2 3 4\n"}, {"b.txt", "1 2 3 4\n5 6 7 8 9\n"}},
+       {"--csv", "out.csv", "a.txt", "b.txt"},
+       "b.txt:2: more than 4 numbers on one line" + kOverRule},
+  };
+  for (const Case& c : cases) {
+    TempDirectory dir;
+    std::vector<std::string> before;
+    for (const auto& [name, bytes] : c.files) {
+      writeFile(dir.file(name), bytes);
+      before.push_back(name);
+    }
+    ProgramResult result = runReport(dir.path, c.arguments);
+    EXPECT_EQ(errorLines(result), std::vector<std::string>{c.message}) << c.name;
+    EXPECT_EQ(result.out, "") << c.name;
+    EXPECT_EQ(result.exitStatus, 2) << c.name;
+    EXPECT_EQ(directoryEntries(dir.path), before) << c.name;
+  }
+}
+
+// Each variant holds the same two rows as the plain file and gives its summary and CSV byte
+// for byte.
+TEST(InputValuesLeft, EndingsThatHoldNoValueReadAsThePlainFile) {
+  const std::string plain = "1.25 90 0.5 180\n2 45 1 30\n";
+  const std::string variants[] = {
+      "1.25 90 0.5 180 \t \n2 45 1 30\t\n",
+      "1.25,90,0.5,180,\n2,45,1,30 ,\n",
+      "1.25 90 0.5 180 / t0 and t1 of OD\n2 45 1 30/7\n",
+      "1.25 90 0.5 180 ,/ 9\n2 45 1 30\n",
+      "1.25 90 0.5 180\r\n2 45 1 30\r\n\r\n",
+      "\n \n1.25 90 0.5 180\n\n\t\n2 45 1 30",
+      "1.25 90\n0.5 180\n2 45 1 1*30\n",
+      "1.25 90 0.5 180 \r \r\n2 45 1 30\r",
+  };
+  TempDirectory dir;
+  writeFile(dir.file("rows.txt"), plain);
+  const ProgramResult expected = runReport(dir.path, {"--csv", "rows.csv", "rows.txt"});
+  ASSERT_EQ(expected.exitStatus, 0) << expected.err;
+  const std::string expectedCsv = readFile(dir.file("rows.csv"));
+  for (const std::string& variant : variants) {
+    writeFile(dir.file("rows.txt"), variant);
+    ProgramResult result = runReport(dir.path, {"--csv", "rows.csv", "rows.txt"});
+    EXPECT_EQ(result.exitStatus, 0) << variant << result.err;
+    EXPECT_EQ(result.err, "") << variant;
+    EXPECT_EQ(result.out, expected.out) << variant;
+    EXPECT_EQ(readFile(dir.file("rows.csv")), expectedCsv) << variant;
+  }
+}
+
+} // namespace
+} // namespace torivect::testing
