@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "report/output_files.h"
+#include "report/shown_text.h"
 #include "textio/data_file.h"
 #include "textio/fatal_stop.h"
 #include "textio/line_source.h"
@@ -41,7 +42,7 @@ void readFailureMessage(const StopEvent& stop) {
     failRun("torivect-report: out of memory");
   }
   const IoLocation& where = stop.where;
-  std::string file = where.hasFileName ? std::string(where.fileName) : current.path;
+  std::string file = shownName(where.hasFileName ? std::string_view(where.fileName) : current.path);
   if (stop.problem == "End of file" && where.itemNumber >= 2) {
     // Rows are read only while text follows, so the input ended inside this row.
     const std::int64_t line =
@@ -63,7 +64,7 @@ void readFailureMessage(const StopEvent& stop) {
 // A value on the line where a row ends that no row takes would be lost: an error. A CR that
 // ends no line is the likely cause (a file whose lines end in CR alone is one line).
 [[noreturn]] void failValueLeft(const LineSource& source) {
-  std::string message = current.path + ":" + std::to_string(source.lineNumber()) +
+  std::string message = shownName(current.path) + ":" + std::to_string(source.lineNumber()) +
                         ": more than 4 numbers on one line (the rest would be ignored)";
   if (source.loneCrLine() == source.lineNumber()) {
     message += "; the file's lines end in CR alone";

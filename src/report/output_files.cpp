@@ -1,5 +1,7 @@
 #include "report/output_files.h"
 
+#include "report/shown_text.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -326,13 +328,13 @@ int syncDirectory(int directory) {
 } // namespace
 
 std::string systemMessage(std::string_view name, int error) {
-  return std::string(name) + ": " + std::strerror(error);
+  return shownName(name) + ": " + std::strerror(error);
 }
 
 OutputFile& beginOutputFile(const std::string& path) {
   const std::size_t slot = outputFiles().size();
   if (slot >= kMaxOutputFiles) {
-    failRun(path + ": too many output files");
+    failRun(shownName(path) + ": too many output files");
   }
   watchPendingNames();
   outputFiles().emplace_back();
@@ -403,7 +405,7 @@ void finishOutputFiles(std::string_view summary) {
     }
     pending.name = nullptr;
     file.temporaryName.clear();
-    replaced += (replaced.empty() ? "" : ", ") + file.path;
+    replaced += (replaced.empty() ? "" : ", ") + shownName(file.path);
   }
   std::vector<struct stat> synced;
   for (OutputFile& file : outputFiles()) {

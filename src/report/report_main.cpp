@@ -17,6 +17,7 @@
 #include "report/output_files.h"
 #include "report/report_options.h"
 #include "report/report_page.h"
+#include "report/shown_text.h"
 #include "report/summary_table.h"
 #include "textio/platform_io.h"
 
@@ -38,7 +39,7 @@ void refuseInputAsOutput(const ReportOptions& options, const std::vector<std::st
     for (const std::string& input : options.files) {
       struct stat in {};
       if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
-        failRun(output + ": is an input file; the report does not change its input");
+        failRun(shownName(output) + ": is an input file; the report does not change its input");
       }
     }
   }
@@ -65,8 +66,8 @@ void refuseSharedNames(const std::vector<NamedOutput>& outputs) {
         same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
       }
       if (same) {
-        failRun("torivect-report: " + b.path + ": named by both " + a.option + " and " + b.option +
-                " (see --help)");
+        failRun("torivect-report: " + shownName(b.path) + ": named by both " + a.option + " and " +
+                b.option + " (see --help)");
       }
     }
   }

@@ -104,5 +104,38 @@ TEST(FiguresShownText, AnOddFileNameInTheSummaryAndThePage) {
   removeTree(dir);
 }
 
+// The messages name a file in the same escaped form: one line on standard error whatever the
+// name holds.
+TEST(FiguresShownText, AnOddFileNameInTheMessages) {
+  if (underEmulator()) {
+    GTEST_SKIP() << "the emulated file system does not take these bytes in a name";
+  }
+  std::string dir = makeTempDirectory();
+  const std::string name = "a\nb\x01\xFF\\c.txt";
+  const std::string shown = "a\\nb\\x01\\xff\\\\c.txt";
+  writeFile(dir + "/bad" + name, "1 90 x 0\n");
+  writeFile(dir + "/long" + name, "1 2 3 4 5\n");
+  writeFile(dir + "/rows.txt", "1 90 0.5 90\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"missing" + name}, "missing" + shown + ": No such file or directory\n"},
+      {{"bad" + name},
+       "bad" + shown + ":1: Bad real number in item 3 of list input: found \"x\"\n"},
+      {{"long" + name},
+       "long" + shown + ":1: more than 4 numbers on one line (the rest would be ignored)\n"},
+      {{"--csv", "no-such-dir/" + name, "rows.txt"},
+       "no-such-dir/" + shown + ": No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult result = runReport(dir, c.arguments);
+    EXPECT_EQ(result.exitStatus, 2) << c.message;
+    EXPECT_EQ(result.err, c.message);
+  }
+  removeTree(dir);
+}
+
 } // namespace
 } // namespace torivect::testing
