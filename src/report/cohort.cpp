@@ -35,7 +35,9 @@ const VectorSample& sampleOf(const Cohort& cohort, Reading reading) {
   return cohort.samples[static_cast<std::size_t>(reading)];
 }
 
-void addRow(Cohort& cohort, const std::string& file, std::int64_t rowInFile, const CohortRow& row) {
+void addRow(Cohort& cohort, const EyeOrigin& origin, const CohortRow& row) {
+  const std::string& file = origin.file;
+  const std::int64_t rowInFile = origin.row;
   cohort.rowsRead += 1;
   if (!row.finite) {
     cohort.rowsLeftOut += 1;

@@ -20,6 +20,21 @@ const char* readingName(Reading reading);
 // How many rows left out are named in the summary.
 inline constexpr std::size_t kNamedLeftOut = 5;
 
+// A list of eyes the summary names: the first kListed names ("FILE:ROW", with " (ID)" where
+// the eye has one), and the count of all.
+inline constexpr std::size_t kListed = 10;
+struct NamedList {
+  std::int64_t count = 0;
+  std::vector<std::string> names;
+};
+
+// Groups: at most kMaxGroups, in the order first seen.
+inline constexpr std::size_t kMaxGroups = 8;
+struct GroupCohort {
+  std::string name;
+  std::array<VectorSample, 3> samples; // by Reading
+};
+
 struct Cohort {
   std::vector<std::string> files;
   std::int64_t rowsRead = 0;
@@ -27,10 +42,16 @@ struct Cohort {
   std::vector<std::string> leftOutNames; // "FILE:ROW" of the first kNamedLeftOut, FILE shown
                                          // as shownName shows it
   std::array<VectorSample, 3> samples;   // by Reading
+  NamedList missing;                     // eyes with a reading not there (an empty cell)
+  NamedList badCells;                    // eyes with a cell --skip-bad left out
+  NamedList checkThese;                  // readings outside what an eye can have
+  std::int64_t skippedLines = 0;
+  std::int64_t skippedValues = 0;
+  std::vector<GroupCohort> groups; // empty without groups
 };
 
 // Counts the row and, when all its values are finite, adds its three readings.
-void addRow(Cohort& cohort, const std::string& file, std::int64_t rowInFile, const CohortRow& row);
+void addRow(Cohort& cohort, const EyeOrigin& origin, const CohortRow& row);
 
 const EyeVector& eyeOf(const CohortRow& row, Reading reading);
 VectorSample& sampleOf(Cohort& cohort, Reading reading);

@@ -74,7 +74,7 @@ void readFailureMessage(const StopEvent& stop) {
 
 // One pass over the file: a row is read wherever text follows, so blank lines at the end are
 // passed over and a row the input cuts short is told from the end of the rows.
-void readRows(DataFile& file, bool skipHeader, const RowHandler& handle) {
+void readRows(DataFile& file, bool skipHeader, const std::string& group, const EyeHandler& handle) {
   LineSource& source = file.source;
   if (skipHeader) {
     source.skipLine();
@@ -86,7 +86,15 @@ void readRows(DataFile& file, bool skipHeader, const RowHandler& handle) {
       failValueLeft(source);
     }
     const RowValues& values = row.values;
-    handle(current.path, rows.rowsRead, makeCohortRow(values[0], values[1], values[2], values[3]));
+    EyeInput eye;
+    eye.origin.file = current.path;
+    eye.origin.row = rows.rowsRead;
+    eye.origin.group = group;
+    eye.t0Magnitude = values[0];
+    eye.t0Axis = values[1];
+    eye.t1Magnitude = values[2];
+    eye.t1Axis = values[3];
+    handle(eye);
   }
 }
 
@@ -96,7 +104,18 @@ void installReadFailureMessages() {
   setStopHandler(readFailureMessage);
 }
 
-void readCohortFile(const std::string& path, bool skipHeader, const RowHandler& handle) {
+InputKind inputKindOf(const std::string& /*path*/, const InputOptions& options) {
+  if (options.batch) {
+    return InputKind::Batch;
+  }
+  if (options.table) {
+    return InputKind::Table;
+  }
+  return InputKind::Batch; // the table reader decides by the name
+}
+
+FileReadCounts readCohortFile(const std::string& path, const InputOptions& options,
+                              const EyeHandler& handle) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     failFile(path, errno);
@@ -114,10 +133,11 @@ void readCohortFile(const std::string& path, bool skipHeader, const RowHandler& 
   channel.fd = fd;
   source.open(channel);
   current.source = &source;
-  readRows(file, skipHeader, handle);
+  readRows(file, options.header, options.groupName, handle);
   current.source = nullptr;
   source.close();
   ::close(fd);
+  return {};
 }
 
 } // namespace torivect::report

@@ -19,18 +19,49 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "report/cohort_row.h"
 
 namespace torivect::report {
 
-// Called for each row, with the file name and the row number within the file (from 1).
-using RowHandler =
-    std::function<void(const std::string& file, std::int64_t rowInFile, const CohortRow& row)>;
+// How the inputs are read: the options of the command line that concern reading.
+struct InputOptions {
+  bool header = false; // batch files: the first line holds names and is passed over
+  bool freeForm =
+      false;          // batch files: the batch run's full rules (nulls, repeats, rows over lines)
+  bool table = false; // every file is a table, whatever its name
+  bool batch = false; // every file is a batch data file, whatever its name
+  std::optional<char> separator;        // tables: tab, ';' or ','; detected from the header without
+  bool decimalComma = false;            // tables: a comma is the decimal point
+  std::optional<std::string> t0Columns; // tables: "MAG,AXIS", by name or 1-based number
+  std::optional<std::string> t1Columns;
+  std::optional<std::string> idColumn;
+  std::optional<std::string> groupColumn;
+  bool skipBad = false; // tables: a cell that is no number is left out like an empty one
+  // The group every eye of the file is in (--group-per-file); empty otherwise.
+  std::string groupName;
+};
 
-// Reads every row of the file. With skipHeader the first line is passed over unread.
-void readCohortFile(const std::string& path, bool skipHeader, const RowHandler& handle);
+enum class InputKind { Batch, Table };
+
+// A table: a file named *.csv or *.tsv (any case), or any file with --table; --batch makes
+// every file a batch data file.
+InputKind inputKindOf(const std::string& path, const InputOptions& options);
+
+// What a file's reading passed over, for the summary.
+struct FileReadCounts {
+  std::int64_t skippedLines = 0;  // blank lines and table lines whose cells are all empty
+  std::int64_t skippedValues = 0; // values the free-form rules skip
+};
+
+// Called for each eye, in the order of the file.
+using EyeHandler = std::function<void(const EyeInput& eye)>;
+
+// Reads every eye of the file.
+FileReadCounts readCohortFile(const std::string& path, const InputOptions& options,
+                              const EyeHandler& handle);
 
 // Installs the stop handler that turns a failed read into the run's own message. Once, before
 // the first file is read.

@@ -102,4 +102,11 @@ CohortRow makeCohortRow(float t0Magnitude, float t0Axis, float t1Magnitude, floa
   return row;
 }
 
+CohortRow makeCohortRow(const EyeInput& eye) {
+  CohortRow row = makeCohortRow(eye.t0Magnitude, eye.t0Axis, eye.t1Magnitude, eye.t1Axis);
+  row.hasT0 = eye.t0 == ReadingState::Present;
+  row.hasT1 = eye.t1 == ReadingState::Present;
+  return row;
+}
+
 } // namespace torivect::report

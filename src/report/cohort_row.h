@@ -23,6 +23,35 @@ struct EyeVector {
   double classAxis = 0.0;
 };
 
+// Where an eye comes from: the lists, the CSV and the messages name it by these.
+struct EyeOrigin {
+  std::string file; // as named on the command line
+  // A batch file: the row's number within the file (from 1). A table: the line of the file
+  // its record starts on, so that it is the row number a spreadsheet shows.
+  std::int64_t row = 0;
+  std::string id;    // the --id cell as read; empty without --id
+  std::string group; // the --group cell, or the file's group name; empty without groups
+};
+
+// Whether one reading (a magnitude and its axis) of an eye is there.
+enum class ReadingState {
+  Present,
+  Missing, // an empty cell: the eye has no such reading
+  Bad,     // a cell that is no number, left out by --skip-bad
+};
+
+// One eye as an input gives it: the four values as read, and which readings are there. The
+// values of a reading that is not there are 0 and mean nothing.
+struct EyeInput {
+  EyeOrigin origin;
+  float t0Magnitude = 0.0f;
+  float t0Axis = 0.0f;
+  float t1Magnitude = 0.0f;
+  float t1Axis = 0.0f;
+  ReadingState t0 = ReadingState::Present;
+  ReadingState t1 = ReadingState::Present;
+};
+
 struct CohortRow {
   // As read, after the carry-over of left-out values.
   float t0Magnitude = 0.0f;
@@ -36,6 +65,10 @@ struct CohortRow {
   // False when a value read, or one computed from them, is not finite: such a row stays out
   // of the statistics and the plots.
   bool finite = true;
+  // Whether each reading is there; the change needs both. A reading that is not there stays
+  // out of that reading's statistics and plots only.
+  bool hasT0 = true;
+  bool hasT1 = true;
   EyeVector t0;
   EyeVector t1;
   EyeVector change;
@@ -47,6 +80,7 @@ std::string changeAxisText(const CohortRow& row);
 
 // Derives everything from the four values as read.
 CohortRow makeCohortRow(float t0Magnitude, float t0Axis, float t1Magnitude, float t1Axis);
+CohortRow makeCohortRow(const EyeInput& eye);
 
 // The whole hundredths of |value| as the F6.2 field rounds them: the exact value times 100,
 // halves to even.

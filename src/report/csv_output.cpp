@@ -68,7 +68,9 @@ std::string csvHeader() {
          "t0_x,t0_y,t1_x,t1_y,change_x,change_y\n";
 }
 
-std::string csvLine(const std::string& file, std::int64_t rowInFile, const CohortRow& row) {
+std::string csvLine(const EyeOrigin& origin, const CohortRow& row) {
+  const std::string& file = origin.file;
+  const std::int64_t rowInFile = origin.row;
   std::string line;
   line.reserve(160);
   line += csvField(file);

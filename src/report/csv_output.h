@@ -13,7 +13,7 @@ std::string csvHeader();
 // file, row, t0 magnitude and axis, t1 magnitude and axis (the shortest text that reads back
 // to the stored float), the change's F6.2 and I6 texts without padding, then x and y of t0,
 // t1 and the change with 6 decimals (empty where not finite).
-std::string csvLine(const std::string& file, std::int64_t rowInFile, const CohortRow& row);
+std::string csvLine(const EyeOrigin& origin, const CohortRow& row);
 
 // The shortest decimal text that reads back to the float.
 std::string shortestFloat(float value);

@@ -112,14 +112,16 @@ int main(int argc, char** argv) {
     writeOutput(*csv, csvHeader());
   }
   for (const std::string& file : options.files) {
-    readCohortFile(
-        file, options.header,
-        [&cohort, csv](const std::string& name, std::int64_t row, const CohortRow& values) {
-          addRow(cohort, name, row, values);
+    const FileReadCounts counts =
+        readCohortFile(file, options.input, [&cohort, csv](const EyeInput& eye) {
+          const CohortRow row = makeCohortRow(eye);
+          addRow(cohort, eye.origin, row);
           if (csv != nullptr) {
-            writeOutput(*csv, csvLine(name, row, values));
+            writeOutput(*csv, csvLine(eye.origin, row));
           }
         });
+    cohort.skippedLines += counts.skippedLines;
+    cohort.skippedValues += counts.skippedValues;
   }
   if (cohort.rowsRead == 0) {
     failRun("torivect-report: no rows");

@@ -18,7 +18,7 @@ ReportOptions parseReportOptions(int argc, char** argv) {
                  "data files, four numbers per row: t0 magnitude, t0 axis, t1 magnitude, t1 "
                  "axis; pooled into one cohort")
       ->required();
-  app.add_flag("--header", options.header, "skip the first line (column names) of each file");
+  app.add_flag("--header", options.input.header, "skip the first line (column names) of each file");
   app.add_option("--csv", options.csv, "write one line per row to FILE")->type_name("FILE");
   app.add_option("--svg", options.svgPrefix,
                  "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg")

@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "report/cohort_input.h"
+
 namespace torivect::report {
 
 struct ReportOptions {
   std::vector<std::string> files;
-  bool header = false;
+  InputOptions input; // how the files are read
+  // Readings no eye can have are errors instead of listed under "check these".
+  bool refuseImplausible = false;
+  bool groupPerFile = false;           // each file is a group
+  std::vector<std::string> groupNames; // --group-name, one per file in order
   std::optional<std::string> csv;
   std::optional<std::string> svgPrefix;
   std::optional<std::string> html;

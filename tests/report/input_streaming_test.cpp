@@ -246,14 +246,12 @@ TEST(InputStreamingDeathTest, AFileThatShrinksEndsWhereItsTextEnds) {
         {
           torivect::report::installReadFailureMessages();
           std::int64_t count = 0;
-          torivect::report::readCohortFile(
-              path, false,
-              [&](const std::string&, std::int64_t row, const torivect::report::CohortRow&) {
-                count = row;
-                if (row == 10 && ::truncate(path.c_str(), cut.length) != 0) {
-                  std::_Exit(3);
-                }
-              });
+          torivect::report::readCohortFile(path, {}, [&](const torivect::report::EyeInput& eye) {
+            count = eye.origin.row;
+            if (count == 10 && ::truncate(path.c_str(), cut.length) != 0) {
+              std::_Exit(3);
+            }
+          });
           std::fprintf(stderr, "rows %lld\n", static_cast<long long>(count));
           std::exit(0);
         },
