@@ -111,15 +111,19 @@ int main(int argc, char** argv) {
     csv = &beginOutputFile(*options.csv);
     writeOutput(*csv, csvHeader());
   }
-  for (const std::string& file : options.files) {
-    const FileReadCounts counts =
-        readCohortFile(file, options.input, [&cohort, csv](const EyeInput& eye) {
-          const CohortRow row = makeCohortRow(eye);
-          addRow(cohort, eye.origin, row);
-          if (csv != nullptr) {
-            writeOutput(*csv, csvLine(eye.origin, row));
-          }
-        });
+  InputOptions input = options.input;
+  for (std::size_t i = 0; i < options.files.size(); ++i) {
+    const std::string& file = options.files[i];
+    if (options.groupPerFile) {
+      input.groupName = options.groupNames.empty() ? file : options.groupNames[i];
+    }
+    const FileReadCounts counts = readCohortFile(file, input, [&cohort, csv](const EyeInput& eye) {
+      const CohortRow row = makeCohortRow(eye);
+      addRow(cohort, eye.origin, row);
+      if (csv != nullptr) {
+        writeOutput(*csv, csvLine(eye.origin, row));
+      }
+    });
     cohort.skippedLines += counts.skippedLines;
     cohort.skippedValues += counts.skippedValues;
   }

@@ -7,18 +7,87 @@
 #include "report/summary_table.h"
 
 namespace torivect::report {
+namespace {
+
+[[noreturn]] void failUsage(const std::string& text) {
+  failRun("torivect-report: " + text + " (see --help)");
+}
+
+// The --separator value: a tab (written "tab" or "\t", or the tab itself), ';' or ','.
+char separatorOf(const std::string& text) {
+  if (text == "tab" || text == "\\t" || text == "\t") {
+    return '\t';
+  }
+  if (text == ";" || text == ",") {
+    return text[0];
+  }
+  failUsage("--separator: \"" + text + "\" is none of tab, ; and ,");
+}
+
+// A --t0 or --t1 value: two columns, the magnitude's and the axis's, split at the one comma.
+void checkColumnPair(const char* option, const std::string& text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos || comma == 0 || comma + 1 == text.size() ||
+      text.find(',', comma + 1) != std::string::npos) {
+    failUsage(std::string(option) + ": \"" + text +
+              "\" is not MAG,AXIS (two column names or numbers)");
+  }
+}
+
+} // namespace
 
 ReportOptions parseReportOptions(int argc, char** argv) {
   ReportOptions options;
+  InputOptions& input = options.input;
   CLI::App app{"Cohort statistics and double-angle plots of astigmatism data files: the "
                "centroid and its spread, the magnitudes, the axis classes, 95% ellipses and "
                "Hotelling's test, for t0, t1 and the change.",
                "torivect-report"};
   app.add_option("FILE", options.files,
-                 "data files, four numbers per row: t0 magnitude, t0 axis, t1 magnitude, t1 "
-                 "axis; pooled into one cohort")
+                 "data files, pooled into one cohort: tables (*.csv, *.tsv, or --table) with a "
+                 "header line and one eye per line, or batch data files of four numbers per "
+                 "row: t0 magnitude, t0 axis, t1 magnitude, t1 axis")
       ->required();
-  app.add_flag("--header", options.input.header, "skip the first line (column names) of each file");
+  app.add_flag("--header", input.header,
+               "batch data files: skip the first line (column names) of each file");
+  app.add_flag("--free-form", input.freeForm,
+               "batch data files: read by the batch run's full rules (null values, repeat "
+               "counts, rows over several lines) instead of one row of four numbers per line");
+  app.add_flag("--table", input.table, "read every file as a table, whatever its name");
+  app.add_flag("--batch", input.batch, "read every file as a batch data file, whatever its name");
+  std::string separator;
+  app.add_option("--separator", separator,
+                 "tables: the cell separator, tab, ; or , (default: found in the header line)")
+      ->type_name("SEP");
+  app.add_flag("--decimal-comma", input.decimalComma,
+               "tables: a comma is the decimal point (default: found in the values where the "
+               "separator is not a comma)");
+  app.add_option("--t0", input.t0Columns,
+                 "tables: the t0 magnitude and axis columns, by header name or 1-based number "
+                 "(default: the four columns besides --id and --group, in order)")
+      ->type_name("MAG,AXIS");
+  app.add_option("--t1", input.t1Columns, "tables: the t1 magnitude and axis columns")
+      ->type_name("MAG,AXIS");
+  app.add_option("--id", input.idColumn,
+                 "tables: the column of each eye's ID, shown in the CSV, the lists and the "
+                 "messages")
+      ->type_name("COLUMN");
+  app.add_option("--group", input.groupColumn,
+                 "tables: the column of each eye's group; the cohort is compared group by group")
+      ->type_name("COLUMN");
+  app.add_flag("--skip-bad", input.skipBad,
+               "tables: a cell that is not a number leaves its reading out, listed, instead of "
+               "stopping the run");
+  app.add_flag("--refuse-implausible", options.refuseImplausible,
+               "readings no eye can have (a magnitude or change above 10 D, an axis outside 0 "
+               "to 180) are errors instead of listed under \"check these\"");
+  app.add_flag("--group-per-file", options.groupPerFile,
+               "each file is a group, named by its file name or --group-name");
+  app.add_option("--group-name", options.groupNames,
+                 "with --group-per-file: the group name of each file, once per file in order")
+      ->type_name("NAME")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->expected(1);
   app.add_option("--csv", options.csv, "write one line per row to FILE")->type_name("FILE");
   app.add_option("--svg", options.svgPrefix,
                  "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg")
@@ -40,7 +109,33 @@ ReportOptions parseReportOptions(int argc, char** argv) {
     std::exit(0);
   } catch (const CLI::ParseError& error) {
     // Every other code of the option library is a usage error.
-    failRun(std::string("torivect-report: ") + error.what() + " (see --help)");
+    failUsage(error.what());
+  }
+
+  if (app.count("--separator") > 0) {
+    input.separator = separatorOf(separator);
+  }
+  if (input.table && input.batch) {
+    failUsage("--table and --batch exclude each other");
+  }
+  if (input.t0Columns.has_value() != input.t1Columns.has_value()) {
+    failUsage(input.t0Columns ? "--t0 needs --t1" : "--t1 needs --t0");
+  }
+  if (input.t0Columns) {
+    checkColumnPair("--t0", *input.t0Columns);
+    checkColumnPair("--t1", *input.t1Columns);
+  }
+  if (input.groupColumn && options.groupPerFile) {
+    failUsage("--group and --group-per-file exclude each other");
+  }
+  if (!options.groupNames.empty()) {
+    if (!options.groupPerFile) {
+      failUsage("--group-name needs --group-per-file");
+    }
+    if (options.groupNames.size() != options.files.size()) {
+      failUsage("--group-name given " + std::to_string(options.groupNames.size()) + " times for " +
+                std::to_string(options.files.size()) + " files (one name per file, in order)");
+    }
   }
   return options;
 }
