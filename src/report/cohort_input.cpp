@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "report/batch_header.h"
 #include "report/output_files.h"
 #include "report/shown_text.h"
 #include "textio/data_file.h"
@@ -72,30 +73,76 @@ void readFailureMessage(const StopEvent& stop) {
   failRun(message);
 }
 
-// One pass over the file: a row is read wherever text follows, so blank lines at the end are
-// passed over and a row the input cuts short is told from the end of the rows.
-void readRows(DataFile& file, bool skipHeader, const std::string& group, const EyeHandler& handle) {
-  LineSource& source = file.source;
-  if (skipHeader) {
-    source.skipLine();
+// A row that is not four numbers on its line: what was found, and the option that reads it.
+[[noreturn]] void failBrokenRow(const LineSource& source, const RowOutcome& row) {
+  const std::string item = std::to_string(row.brokenItem);
+  const std::string before = std::to_string(row.brokenItem - 1);
+  std::string what;
+  switch (row.broken) {
+  case RowBreak::NullValue:
+    what = "number " + item + " of 4 is empty (a null value)";
+    break;
+  case RowBreak::Slash:
+    what = "a slash after " + before + " of 4 numbers";
+    break;
+  case RowBreak::RepeatCount:
+    what = "a repeat count as number " + item + " of 4: found \"" +
+           shownFound(source.location().found) + "\"";
+    break;
+  case RowBreak::LineEnd:
+  case RowBreak::None:
+    what = "only " + before + " of 4 numbers on the line";
+    break;
   }
+  failRun(shownName(current.path) + ":" + std::to_string(source.lineNumber()) + ": " + what +
+          "; a row is 4 numbers on one line (--free-form reads the batch run's rules)");
+}
+
+// With --header, the first line is passed over as the column names; a first line of numbers
+// is an eye, not names.
+void skipHeaderLine(LineSource& source) {
+  if (!source.skipToText() || source.lineNumber() != 1) {
+    return; // no first line, or a blank one: passed over as before
+  }
+  source.beginRead("readHeader", {});
+  if (lineHoldsOnlyNumbers(source)) {
+    failRun(shownName(current.path) + ":1: the first line holds numbers, not names");
+  }
+}
+
+// One pass over the file: a row is read wherever text follows, so blank lines at the end are
+// passed over and a row the input cuts short is told from the end of the rows. Strict rows are
+// four numbers on one line each; --free-form reads by the batch run's rules and counts the
+// values they leave out (each the row before's).
+FileReadCounts readRows(DataFile& file, const InputOptions& options, const EyeHandler& handle) {
+  LineSource& source = file.source;
+  if (options.header) {
+    skipHeaderLine(source);
+  }
+  const RowForm form = options.freeForm ? RowForm::FreeForm : RowForm::OneLine;
+  FileReadCounts counts;
   RowReader rows = startRows(file);
+  RowValues values{};
   while (source.skipToText()) {
-    const RowAndRest row = readRowAndRest(rows);
+    const RowOutcome row = readRowChecked(rows, form, values);
+    if (row.broken != RowBreak::None) {
+      failBrokenRow(source, row);
+    }
     if (row.valueLeft) {
       failValueLeft(source);
     }
-    const RowValues& values = row.values;
+    counts.skippedValues += row.valuesLeftOut;
     EyeInput eye;
     eye.origin.file = current.path;
     eye.origin.row = rows.rowsRead;
-    eye.origin.group = group;
+    eye.origin.group = options.groupName;
     eye.t0Magnitude = values[0];
     eye.t0Axis = values[1];
     eye.t1Magnitude = values[2];
     eye.t1Axis = values[3];
     handle(eye);
   }
+  return counts;
 }
 
 } // namespace
@@ -133,11 +180,11 @@ FileReadCounts readCohortFile(const std::string& path, const InputOptions& optio
   channel.fd = fd;
   source.open(channel);
   current.source = &source;
-  readRows(file, options.header, options.groupName, handle);
+  const FileReadCounts counts = readRows(file, options, handle);
   current.source = nullptr;
   source.close();
   ::close(fd);
-  return {};
+  return counts;
 }
 
 } // namespace torivect::report

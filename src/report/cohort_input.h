@@ -1,10 +1,19 @@
 #pragma once
-// Reading the data files of a cohort: rows of four free-form numbers by the batch run's rules
-// and code, streamed one row at a time in one pass over each input (a file, a pipe, a device),
-// in the memory of the line source's block buffer whatever the input's size. Each file is
-// opened for reading only (the report never creates or changes an input file); a value a row
-// leaves out is the same column's value of the row before, 0 in the first row of each file.
-// Blank lines (blanks, tabs and CRs only) are passed over; lines are numbered as read.
+// Reading the data files of a cohort, streamed one row at a time in one pass over each input
+// (a file, a pipe, a device), in the memory of the line source's block buffer whatever the
+// input's size. Each file is opened for reading only (the report never creates or changes an
+// input file). Blank lines (blanks, tabs and CRs only) are passed over; lines are numbered as
+// read.
+//
+// A batch data file is read strictly by default: each row is four numbers on one line, by
+// the program's own number reader (the same floats as the batch run), with no null value,
+// slash or repeat count before the fourth and no row over two lines. A line that breaks that
+// stops the run: "FILE:LINE: " what was found, and the hint that --free-form reads the batch
+// run's rules. With --free-form the rows are read by the batch run's full rules and code: a
+// value a row leaves out is the same column's value of the row before, 0 in the first row of
+// each file, and such values are counted for the summary. With --header the first line is
+// passed over as the column names, unless it holds only numbers: "FILE:1: the first line
+// holds numbers, not names".
 //
 // No value is thrown away: where the batch run would drop a value that follows a complete row
 // on the row's last line (a fifth number or null value, what a repeat count has left), the

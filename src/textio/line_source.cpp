@@ -126,6 +126,12 @@ void LineSource::failNothingFound(std::string_view problem) {
 }
 
 void LineSource::failInLine(std::string_view problem) {
+  finishLineAfterValue();
+  // The problem text may be the reader's own; it stays put while the line is read on.
+  fatalIoStop(problem, location());
+}
+
+void LineSource::finishLineAfterValue() {
   // The text found is the value as written: it runs on past the character that does not fit
   // to the next terminator, so a message shows "12x4" or a header's "mag0", not "12x" or "m".
   // A terminator that ends a malformed value (the blank after "-" at an integer prompt) is
@@ -147,9 +153,7 @@ void LineSource::failInLine(std::string_view problem) {
   }
   keepFound(begin_);
   foundFrom_ = kNotRecording;
-  // The problem text may be the reader's own; it stays put while the line is read on.
   finishLine();
-  fatalIoStop(problem, location());
 }
 
 void LineSource::failRecordLength() {

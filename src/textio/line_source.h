@@ -197,6 +197,10 @@ public:
   // found runs from the item's start to the next terminator (blank, tab, CR, comma, slash or
   // the line's end): the whole malformed value, whichever of its characters does not fit.
   [[noreturn]] void failInLine(std::string_view problem);
+  // What failInLine does before it stops: takes the item's text on to the next terminator
+  // (the whole value as written, kept for the location) and reads the line to its end, for a
+  // reader that reports a problem of its own.
+  void finishLineAfterValue();
   // Stops at once with this problem; the text found is what the item has consumed.
   [[noreturn]] void fail(std::string_view problem);
   // Stops at once with this problem, for an item that has found nothing (the end of the input

@@ -46,6 +46,11 @@ struct NumberReadState {
   float repeatedReal = 0.0f;
   std::int32_t repeatedInteger = 0;
   bool inputComplete = false;
+  // The one-line form of a row: the first thing that breaks it ends the read.
+  bool oneLine = false;
+  RowBreak broken = RowBreak::None;
+  // Targets that no value filled.
+  int targetsLeftOut = 0;
 };
 
 // One value as read: null or a number, and how many targets it serves (1 without a repeat).
@@ -331,6 +336,11 @@ RealState nextState(NumberReadState& state, RealLexer& lexer, int c) {
     failBadReal(state);
   case RealState::Digits:
     c = takeMantissa(state, lexer);
+    if (c == '*' && !lexer.text.pointSeen && state.oneLine) {
+      consume(state);
+      state.broken = RowBreak::RepeatCount;
+      return RealState::Done;
+    }
     if (c == '*' && !lexer.text.pointSeen) {
       takeRepeatCount(state, leadingCount(lexer.text), lexer.result);
       resetDecimalText(lexer.text);
@@ -497,40 +507,81 @@ void giveRepeated(const NumberReadState& state, std::int32_t& target) {
   target = state.repeatedInteger;
 }
 
+// The one-line form's skip of white space: within the line. The end of the line there breaks
+// the row; the end of the input ends it as in the batch run's rules.
+int skipLineWhiteSpace(NumberReadState& state) {
+  const int c = state.source.skipLineBlanks();
+  if (c == kEndOfInput) {
+    failEndOfFile(state);
+  }
+  if (c == kEndOfLine) {
+    state.broken = RowBreak::LineEnd;
+  }
+  return c;
+}
+
+int skipInRow(NumberReadState& state) {
+  return state.oneLine ? skipLineWhiteSpace(state) : skipWhiteSpace(state);
+}
+
 // Fills one target: nothing after a slash, the repeated value while a repeat lasts, else
-// the next value behind its separator.
+// the next value behind its separator. By the one-line form, a null value, a slash or the
+// line's end sets state.broken instead and fills nothing.
 template <typename Value> void readTarget(NumberReadState& state, Value& target, bool first) {
   ++state.itemNumber;
   state.source.beginItem(state.itemNumber);
   if (state.inputComplete) {
+    ++state.targetsLeftOut;
     return;
   }
   if (state.repeatRemaining > 0) {
     if (state.repeatedKind == ValueKind::Number) {
       giveRepeated(state, target);
+    } else {
+      ++state.targetsLeftOut;
     }
     --state.repeatRemaining;
     return;
   }
-  int c = skipWhiteSpace(state);
+  int c = skipInRow(state);
+  if (state.broken != RowBreak::None) {
+    return;
+  }
   if (!first) {
     if (c == ',') {
       state.source.advance();
-      c = skipWhiteSpace(state);
+      c = skipInRow(state);
+      if (state.broken != RowBreak::None) {
+        return;
+      }
+    } else if (c == '/' && state.oneLine) {
+      state.broken = RowBreak::Slash;
+      return;
     } else if (c == '/') {
       state.source.advance();
       state.inputComplete = true;
+      ++state.targetsLeftOut;
       return;
     }
   }
+  if ((c == ',' || c == '/') && state.oneLine) {
+    state.broken = c == ',' ? RowBreak::NullValue : RowBreak::Slash;
+    return;
+  }
   if (c == ',' || c == '/') {
+    ++state.targetsLeftOut;
     return; // a null value; the separator is left for the next target
   }
   Value value{};
   state.source.beginItem(state.itemNumber); // the value's text starts behind its separator
   const ValueRead read = readValue(state, c, value);
+  if (state.broken != RowBreak::None) {
+    return;
+  }
   if (read.kind == ValueKind::Number) {
     target = value;
+  } else {
+    ++state.targetsLeftOut;
   }
   if (read.repeatCount > 1) {
     state.repeatRemaining = read.repeatCount - 1;
@@ -559,18 +610,28 @@ bool valueFollows(NumberReadState& state) {
 // One read operation; with seeRest it also tells whether a value follows on the line where
 // it stops (the line is thrown away either way).
 template <typename Value>
-bool readOperation(LineSource& source, std::string_view operation, std::string_view serves,
-                   Value* const* targets, int count, bool seeRest = false) {
+RowOutcome readOperation(LineSource& source, std::string_view operation, std::string_view serves,
+                         Value* const* targets, int count, bool seeRest = false,
+                         RowForm form = RowForm::FreeForm) {
   source.beginRead(operation, serves);
   NumberReadState state{source};
+  state.oneLine = form == RowForm::OneLine;
   source.beginLine();
+  RowOutcome outcome;
   for (int i = 0; i < count; ++i) {
     readTarget(state, *targets[i], i == 0);
+    if (state.broken != RowBreak::None) {
+      outcome.broken = state.broken;
+      outcome.brokenItem = state.itemNumber;
+      source.finishLineAfterValue();
+      return outcome;
+    }
   }
   source.endItem();
-  const bool valueLeft = seeRest && valueFollows(state);
+  outcome.valueLeft = seeRest && valueFollows(state);
+  outcome.valuesLeftOut = state.targetsLeftOut;
   source.finishLine();
-  return valueLeft;
+  return outcome;
 }
 
 } // namespace
@@ -594,7 +655,13 @@ void readRealRow(LineSource& source, std::string_view serves, float& first, floa
 bool readRealRowSeeingRest(LineSource& source, std::string_view serves, float& first, float& second,
                            float& third, float& fourth) {
   float* const targets[] = {&first, &second, &third, &fourth};
-  return readOperation(source, "readRealRow", serves, targets, 4, true);
+  return readOperation(source, "readRealRow", serves, targets, 4, true).valueLeft;
+}
+
+RowOutcome readRealRowChecked(LineSource& source, std::string_view serves, RowForm form,
+                              float& first, float& second, float& third, float& fourth) {
+  float* const targets[] = {&first, &second, &third, &fourth};
+  return readOperation(source, "readRealRow", serves, targets, 4, true, form);
 }
 
 void readRealRow(LineSource& source, float& first, float& second, float& third, float& fourth) {

@@ -43,4 +43,39 @@ void readInteger(LineSource& source, std::int32_t& target);
 bool readRealRowSeeingRest(LineSource& source, std::string_view serves, float& first, float& second,
                            float& third, float& fourth);
 
+// How the values of a row may be written.
+enum class RowForm {
+  FreeForm, // the batch run's rules: null values, a slash, repeat counts, a row over lines
+  OneLine,  // four numbers on the line where the row starts, and nothing of those rules
+};
+
+// What keeps a one-line row from being four numbers on its line.
+enum class RowBreak {
+  None,
+  NullValue,   // an empty value: a comma first, or two commas
+  Slash,       // a slash before the fourth number
+  RepeatCount, // a value "r*..."
+  LineEnd,     // the line ends before the fourth number
+};
+
+// A row read by the given form, and what the reading met.
+struct RowOutcome {
+  // As readRealRowSeeingRest tells it (only when the row is whole).
+  bool valueLeft = false;
+  // Targets that no value of the row filled (null values, those after a slash): they keep
+  // what they held, the row before's values. Always 0 for a one-line row that is whole.
+  int valuesLeftOut = 0;
+  RowBreak broken = RowBreak::None;
+  int brokenItem = 0; // the item (1 to 4) at which the row broke
+};
+
+// Reads a row as readRealRowSeeingRest does, or, by the one-line form, stops at the first
+// thing that breaks it (the targets then hold nothing meaningful). A broken row's line is read
+// to its end first, so that a line over the length limit fails with the record-length text as
+// before; the source's location then holds the line and, for a repeat count, the value as
+// written up to its terminator. The end of the input inside a row fails as in the batch run's
+// rules, whatever the form.
+RowOutcome readRealRowChecked(LineSource& source, std::string_view serves, RowForm form,
+                              float& first, float& second, float& third, float& fourth);
+
 } // namespace torivect

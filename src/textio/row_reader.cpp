@@ -31,4 +31,14 @@ RowAndRest readRowAndRest(RowReader& reader) {
   return row;
 }
 
+RowOutcome readRowChecked(RowReader& reader, RowForm form, RowValues& values) {
+  RowValues& last = reader.last;
+  const RowOutcome outcome =
+      readRealRowChecked(reader.file->source, "row " + std::to_string(reader.rowsRead + 1), form,
+                         last[0], last[1], last[2], last[3]);
+  ++reader.rowsRead;
+  values = last;
+  return outcome;
+}
+
 } // namespace torivect

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "textio/data_file.h"
+#include "textio/number_reader.h"
 
 namespace torivect {
 
@@ -36,5 +37,9 @@ struct RowAndRest {
 // Reads the next row as readRow does and says whether a value was left on its last line;
 // the source's line number is then still that line's.
 RowAndRest readRowAndRest(RowReader& reader);
+
+// Reads the next row by the given form (see readRealRowChecked); the source's line number is
+// then still that of the row's last line.
+RowOutcome readRowChecked(RowReader& reader, RowForm form, RowValues& values);
 
 } // namespace torivect

@@ -153,14 +153,15 @@ TEST(ReportTranscript, ChangeAxisClassesByTheShownDegree) {
 // Rows with a value that is not finite stay out of the statistics and are named; the CSV
 // keeps them with their values (an infinity times the zero sine is a not-a-number change, as in
 // torivect's records). Rows are numbered from 1 in each file, a --header line is
-// not a row, and a value a row leaves out is the one of the row before (0 in a file's first
-// row, in every file).
+// not a row, and with --free-form a value a row leaves out is the one of the row before (0 in
+// a file's first row, in every file).
 TEST(ReportTranscript, LeftOutRowsCarryOverHeaderAndCsv) {
   TempDirectory dir;
   writeFile(dir.file("a.txt"), "t0 t1 (names)\n1 90 0.5 90\nnan 90 0 0\n,,1/\n");
   writeFile(dir.file("b.csv"), "m0,a0,m1,a1\n,45,1,45\n-1 45 inf 0\n0.5 0 1e39 0\n"
                                "\n2 30 1 30\n");
-  ProgramResult result = runReport(dir.path, {"--header", "--csv", "rows.csv", "a.txt", "b.csv"});
+  ProgramResult result =
+      runReport(dir.path, {"--free-form", "--header", "--csv", "rows.csv", "a.txt", "b.csv"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(lines(result.out)[0],
@@ -221,11 +222,11 @@ TEST(ReportTranscript, ErrorMessages) {
        "a.txt:1: Bad real number in item 4 of list input: found \"" + std::string(40, 'q') + "\""},
       {"file ends inside a row",
        {{"a.txt", "1 90 0 0\n1 2\n\n"}},
-       {"a.txt"},
+       {"--free-form", "a.txt"},
        "a.txt:2: the last row has only 2 of 4 numbers"},
       {"row over two lines, cut short",
        {{"a.txt", "1 90\n0"}},
-       {"a.txt"},
+       {"--free-form", "a.txt"},
        "a.txt:2: the last row has only 3 of 4 numbers"},
       {"error in the second file",
        {{"a.txt", "1 2 3 4\n"}, {"b.txt", "1 2 3 4\n5 6 7 y\n"}},
