@@ -1,5 +1,6 @@
 #include "report/cohort.h"
 
+#include "report/plausibility.h"
 #include "report/shown_text.h"
 
 namespace torivect::report {
@@ -35,19 +36,58 @@ const VectorSample& sampleOf(const Cohort& cohort, Reading reading) {
   return cohort.samples[static_cast<std::size_t>(reading)];
 }
 
+std::string eyeName(const EyeOrigin& origin) {
+  std::string name = shownName(origin.file) + ":" + std::to_string(origin.row);
+  if (!origin.id.empty()) {
+    name += " (" + shownName(origin.id) + ")";
+  }
+  return name;
+}
+
+namespace {
+
+// Counts the eye; names it (and what is odd, if given) among the first kListed only, so that a
+// long list costs no text.
+void addToList(NamedList& list, const EyeOrigin& origin, const std::string& odd = {}) {
+  list.count += 1;
+  if (list.names.size() < kListed) {
+    list.names.push_back(odd.empty() ? eyeName(origin) : eyeName(origin) + ": " + odd);
+  }
+}
+
+} // namespace
+
 void addRow(Cohort& cohort, const EyeOrigin& origin, const CohortRow& row) {
-  const std::string& file = origin.file;
-  const std::int64_t rowInFile = origin.row;
   cohort.rowsRead += 1;
   if (!row.finite) {
     cohort.rowsLeftOut += 1;
-    if (cohort.leftOutNames.size() < kNamedLeftOut) {
-      cohort.leftOutNames.push_back(shownName(file) + ":" + std::to_string(rowInFile));
+    if (cohort.leftOutNames.size() < kListed) {
+      cohort.leftOutNames.push_back(eyeName(origin));
     }
     return;
   }
-  for (Reading reading : kReadings) {
-    addEye(sampleOf(cohort, reading), eyeOf(row, reading));
+  if (row.hasT0) {
+    addEye(sampleOf(cohort, Reading::T0), row.t0);
+  }
+  if (row.hasT1) {
+    addEye(sampleOf(cohort, Reading::T1), row.t1);
+  }
+  if (row.hasT0 && row.hasT1) {
+    addEye(sampleOf(cohort, Reading::Change), row.change);
+  } else {
+    if (row.t0State == ReadingState::Missing || row.t1State == ReadingState::Missing) {
+      addToList(cohort.missing, origin);
+    }
+    if (row.t0State == ReadingState::Bad || row.t1State == ReadingState::Bad) {
+      addToList(cohort.badCells, origin);
+    }
+  }
+  if (row.hasT0 || row.hasT1) {
+    cohort.rowsInStatistics += 1;
+  }
+  const std::string odd = implausibleReadings(row);
+  if (!odd.empty()) {
+    addToList(cohort.checkThese, origin, odd);
   }
 }
 

@@ -17,9 +17,6 @@ inline constexpr std::array<Reading, 3> kReadings = {Reading::T0, Reading::T1, R
 // "t0", "t1", "change".
 const char* readingName(Reading reading);
 
-// How many rows left out are named in the summary.
-inline constexpr std::size_t kNamedLeftOut = 5;
-
 // A list of eyes the summary names: the first kListed names ("FILE:ROW", with " (ID)" where
 // the eye has one), and the count of all.
 inline constexpr std::size_t kListed = 10;
@@ -39,18 +36,24 @@ struct Cohort {
   std::vector<std::string> files;
   std::int64_t rowsRead = 0;
   std::int64_t rowsLeftOut = 0;
-  std::vector<std::string> leftOutNames; // "FILE:ROW" of the first kNamedLeftOut, FILE shown
-                                         // as shownName shows it
+  std::int64_t rowsInStatistics = 0;     // rows with a reading in the statistics
+  std::vector<std::string> leftOutNames; // the eye names of the first kListed rows left out
   std::array<VectorSample, 3> samples;   // by Reading
   NamedList missing;                     // eyes with a reading not there (an empty cell)
   NamedList badCells;                    // eyes with a cell --skip-bad left out
-  NamedList checkThese;                  // readings outside what an eye can have
+  // Eyes with readings outside what an eye can have: "NAME: " and what is odd.
+  NamedList checkThese;
   std::int64_t skippedLines = 0;
   std::int64_t skippedValues = 0;
   std::vector<GroupCohort> groups; // empty without groups
 };
 
-// Counts the row and, when all its values are finite, adds its three readings.
+// How the lists and the messages name an eye: "FILE:ROW", with " (ID)" when it has an ID, both
+// shown as shownName shows them.
+std::string eyeName(const EyeOrigin& origin);
+
+// Counts the row and, when its values are finite, adds the readings that are there (the
+// change when both are) and lists the eye where a reading is not there or is odd.
 void addRow(Cohort& cohort, const EyeOrigin& origin, const CohortRow& row);
 
 const EyeVector& eyeOf(const CohortRow& row, Reading reading);

@@ -104,8 +104,18 @@ CohortRow makeCohortRow(float t0Magnitude, float t0Axis, float t1Magnitude, floa
 
 CohortRow makeCohortRow(const EyeInput& eye) {
   CohortRow row = makeCohortRow(eye.t0Magnitude, eye.t0Axis, eye.t1Magnitude, eye.t1Axis);
+  row.t0State = eye.t0;
+  row.t1State = eye.t1;
   row.hasT0 = eye.t0 == ReadingState::Present;
   row.hasT1 = eye.t1 == ReadingState::Present;
+  if (!row.hasT0 || !row.hasT1) {
+    // The values of a reading that is not there (and so the change) mean nothing.
+    const bool t0Finite = !row.hasT0 || (std::isfinite(eye.t0Magnitude) &&
+                                         std::isfinite(eye.t0Axis) && finiteEye(row.t0));
+    const bool t1Finite = !row.hasT1 || (std::isfinite(eye.t1Magnitude) &&
+                                         std::isfinite(eye.t1Axis) && finiteEye(row.t1));
+    row.finite = t0Finite && t1Finite;
+  }
   return row;
 }
 

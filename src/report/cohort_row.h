@@ -63,12 +63,16 @@ struct CohortRow {
   float changeMagnitude = 0.0f;
   float changeAxis = 0.0f;
   // False when a value read, or one computed from them, is not finite: such a row stays out
-  // of the statistics and the plots.
+  // of the statistics and the plots. Only the readings that are there, and the change when
+  // both are, count.
   bool finite = true;
   // Whether each reading is there; the change needs both. A reading that is not there stays
   // out of that reading's statistics and plots only.
   bool hasT0 = true;
   bool hasT1 = true;
+  // Why a reading is not there: an empty cell or a bad one (the lists name the eye by it).
+  ReadingState t0State = ReadingState::Present;
+  ReadingState t1State = ReadingState::Present;
   EyeVector t0;
   EyeVector t1;
   EyeVector change;

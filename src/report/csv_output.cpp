@@ -41,7 +41,12 @@ void appendCoordinate(std::string& line, double value) {
   line += text;
 }
 
-void appendVector(std::string& line, const EyeVector& eye) {
+// Empty cells for a reading that is not there.
+void appendVector(std::string& line, bool there, const EyeVector& eye) {
+  if (!there) {
+    line += ",,";
+    return;
+  }
   appendCoordinate(line, eye.x);
   appendCoordinate(line, eye.y);
 }
@@ -55,6 +60,15 @@ void appendFloat(std::string& line, float value) {
   }
 }
 
+void appendReading(std::string& line, bool there, float magnitude, float axis) {
+  if (!there) {
+    line += ",,";
+    return;
+  }
+  appendFloat(line, magnitude);
+  appendFloat(line, axis);
+}
+
 } // namespace
 
 std::string shortestFloat(float value) {
@@ -63,12 +77,13 @@ std::string shortestFloat(float value) {
   return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-std::string csvHeader() {
-  return "file,row,t0_magnitude,t0_axis,t1_magnitude,t1_axis,change_magnitude,change_axis,"
+std::string csvHeader(const CsvColumns& columns) {
+  return std::string("file,row,") + (columns.id ? "id," : "") + (columns.group ? "group," : "") +
+         "t0_magnitude,t0_axis,t1_magnitude,t1_axis,change_magnitude,change_axis,"
          "t0_x,t0_y,t1_x,t1_y,change_x,change_y\n";
 }
 
-std::string csvLine(const EyeOrigin& origin, const CohortRow& row) {
+std::string csvLine(const EyeOrigin& origin, const CohortRow& row, const CsvColumns& columns) {
   const std::string& file = origin.file;
   const std::int64_t rowInFile = origin.row;
   std::string line;
@@ -76,16 +91,28 @@ std::string csvLine(const EyeOrigin& origin, const CohortRow& row) {
   line += csvField(file);
   line += ',';
   line += std::to_string(rowInFile);
-  for (float value : {row.t0Magnitude, row.t0Axis, row.t1Magnitude, row.t1Axis}) {
-    appendFloat(line, value);
+  if (columns.id) {
+    line += ',';
+    line += csvField(origin.id);
+  }
+  if (columns.group) {
+    line += ',';
+    line += csvField(origin.group);
+  }
+  const bool change = row.hasT0 && row.hasT1;
+  appendReading(line, row.hasT0, row.t0Magnitude, row.t0Axis);
+  appendReading(line, row.hasT1, row.t1Magnitude, row.t1Axis);
+  line += ',';
+  if (change) {
+    line += changeMagnitudeText(row);
   }
   line += ',';
-  line += changeMagnitudeText(row);
-  line += ',';
-  line += changeAxisText(row);
-  appendVector(line, row.t0);
-  appendVector(line, row.t1);
-  appendVector(line, row.change);
+  if (change) {
+    line += changeAxisText(row);
+  }
+  appendVector(line, row.hasT0, row.t0);
+  appendVector(line, row.hasT1, row.t1);
+  appendVector(line, change, row.change);
   line += '\n';
   return line;
 }

@@ -15,6 +15,7 @@
 #include "report/csv_output.h"
 #include "report/double_angle_plot.h"
 #include "report/output_files.h"
+#include "report/plausibility.h"
 #include "report/report_options.h"
 #include "report/report_page.h"
 #include "report/shown_text.h"
@@ -107,9 +108,12 @@ int main(int argc, char** argv) {
   Cohort cohort;
   cohort.files = options.files;
   OutputFile* csv = nullptr;
+  CsvColumns columns;
+  columns.id = options.input.idColumn.has_value();
+  columns.group = options.input.groupColumn.has_value() || options.groupPerFile;
   if (options.csv) {
     csv = &beginOutputFile(*options.csv);
-    writeOutput(*csv, csvHeader());
+    writeOutput(*csv, csvHeader(columns));
   }
   InputOptions input = options.input;
   for (std::size_t i = 0; i < options.files.size(); ++i) {
@@ -117,11 +121,18 @@ int main(int argc, char** argv) {
     if (options.groupPerFile) {
       input.groupName = options.groupNames.empty() ? file : options.groupNames[i];
     }
-    const FileReadCounts counts = readCohortFile(file, input, [&cohort, csv](const EyeInput& eye) {
+    const bool refuse = options.refuseImplausible;
+    const FileReadCounts counts = readCohortFile(file, input, [&](const EyeInput& eye) {
       const CohortRow row = makeCohortRow(eye);
+      if (refuse) {
+        const std::string odd = implausibleReadings(row);
+        if (!odd.empty()) {
+          failRun(eyeName(eye.origin) + ": " + odd + " (refused by --refuse-implausible)");
+        }
+      }
       addRow(cohort, eye.origin, row);
       if (csv != nullptr) {
-        writeOutput(*csv, csvLine(eye.origin, row));
+        writeOutput(*csv, csvLine(eye.origin, row, columns));
       }
     });
     cohort.skippedLines += counts.skippedLines;

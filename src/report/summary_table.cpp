@@ -68,6 +68,56 @@ bool always(const VectorStatistics&) {
   return true;
 }
 
+// The names of a list in parentheses, joined by the separator; ", ..." when the list names
+// fewer than it counts.
+std::string namesOf(const std::vector<std::string>& names, std::int64_t all,
+                    const char* separator) {
+  std::string text;
+  for (const std::string& name : names) {
+    text += (text.empty() ? "" : separator) + name;
+  }
+  if (all > static_cast<std::int64_t>(names.size())) {
+    text += ", ...";
+  }
+  return "(" + text + ")";
+}
+
+std::string eyes(std::int64_t n) {
+  return count(n) + (n == 1 ? " eye" : " eyes");
+}
+
+// The heading's lines for the lists and counts that are not empty.
+void addListLines(std::vector<std::string>& heading, const Cohort& cohort) {
+  const NamedList& missing = cohort.missing;
+  if (missing.count > 0) {
+    heading.push_back("missing: " + eyes(missing.count) +
+                      " with an empty reading, left out of that reading and the change " +
+                      namesOf(missing.names, missing.count, ", "));
+  }
+  const NamedList& bad = cohort.badCells;
+  if (bad.count > 0) {
+    heading.push_back("bad cells: " + eyes(bad.count) +
+                      " with a cell that is not a number, left out of that reading and the "
+                      "change by --skip-bad " +
+                      namesOf(bad.names, bad.count, ", "));
+  }
+  const NamedList& check = cohort.checkThese;
+  if (check.count > 0) {
+    heading.push_back("check these: " + eyes(check.count) +
+                      " with a reading no eye can have, kept in the statistics " +
+                      namesOf(check.names, check.count, "; "));
+  }
+  if (cohort.skippedLines > 0) {
+    heading.push_back("skipped: " + count(cohort.skippedLines) +
+                      (cohort.skippedLines == 1 ? " line" : " lines") + " with every cell empty");
+  }
+  if (cohort.skippedValues > 0) {
+    heading.push_back("skipped: " + count(cohort.skippedValues) +
+                      (cohort.skippedValues == 1 ? " value" : " values") +
+                      " left out by the --free-form rules, each the row before's");
+  }
+}
+
 std::string pad(const std::string& text, std::size_t width, bool right) {
   if (text.size() >= width) {
     return text;
@@ -107,21 +157,17 @@ SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStati
                       (cohort.files.size() == 1 ? " file" : " files");
   table.heading.push_back("torivect-report " + std::string(kReportVersion) + ": " +
                           count(cohort.rowsRead) + (cohort.rowsRead == 1 ? " row" : " rows") +
-                          " from " + files + ", " + count(stats[0].n) + " in the statistics");
+                          " from " + files + ", " + count(cohort.rowsInStatistics) +
+                          " in the statistics");
   if (cohort.rowsLeftOut == 0) {
     table.heading.push_back("left out: none");
   } else {
-    std::string names;
-    for (const std::string& name : cohort.leftOutNames) {
-      names += (names.empty() ? "" : ", ") + name;
-    }
-    if (cohort.rowsLeftOut > static_cast<std::int64_t>(cohort.leftOutNames.size())) {
-      names += ", ...";
-    }
     table.heading.push_back("left out: " + count(cohort.rowsLeftOut) +
                             (cohort.rowsLeftOut == 1 ? " row" : " rows") +
-                            " with a value that is not finite (" + names + ")");
+                            " with a value that is not finite " +
+                            namesOf(cohort.leftOutNames, cohort.rowsLeftOut, ", "));
   }
+  addListLines(table.heading, cohort);
 
   auto& l = table.lines;
   l.push_back(line(

@@ -112,11 +112,18 @@ TEST(FiguresShownValues, ColumnsNeverRunTogether) {
                                   reportFixture("worked-example.txt")}) {
     Outputs run = reportOf(rows);
     std::vector<std::string> lines = summaryLines(run.out);
-    ASSERT_GT(lines.size(), 4u);
-    const std::string& heading = lines[3];
+    // The column heading follows the summary's heading lines (as many as its lists need) and
+    // a blank line.
+    std::size_t first = 0;
+    while (first < lines.size() && !lines[first].empty()) {
+      ++first;
+    }
+    first += 1;
+    ASSERT_GT(lines.size(), first + 1);
+    const std::string& heading = lines[first];
     ASSERT_EQ(summaryCells("x" + heading, "x"), (Cells{"t0", "t1", "change"})) << heading;
     const std::size_t ends[3] = {heading.find("t0") + 2, heading.find("t1") + 2, heading.size()};
-    for (std::size_t i = 4; i < lines.size() && !lines[i].empty(); ++i) {
+    for (std::size_t i = first + 1; i < lines.size() && !lines[i].empty(); ++i) {
       const std::string& line = lines[i];
       EXPECT_EQ(line.size(), ends[2]) << line;
       std::size_t start = 0;
