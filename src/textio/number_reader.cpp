@@ -623,6 +623,9 @@ RowOutcome readOperation(LineSource& source, std::string_view operation, std::st
     if (state.broken != RowBreak::None) {
       outcome.broken = state.broken;
       outcome.brokenItem = state.itemNumber;
+      if (state.broken != RowBreak::RepeatCount) {
+        source.beginItem(state.itemNumber); // a separator or the line's end: nothing found
+      }
       source.finishLineAfterValue();
       return outcome;
     }

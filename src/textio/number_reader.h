@@ -73,8 +73,8 @@ struct RowOutcome {
 // thing that breaks it (the targets then hold nothing meaningful). A broken row's line is read
 // to its end first, so that a line over the length limit fails with the record-length text as
 // before; the source's location then holds the line and, for a repeat count, the value as
-// written up to its terminator. The end of the input inside a row fails as in the batch run's
-// rules, whatever the form.
+// written up to its terminator (no text for the other breaks). The end of the input inside a row
+// fails as in the batch run's rules, whatever the form.
 RowOutcome readRealRowChecked(LineSource& source, std::string_view serves, RowForm form,
                               float& first, float& second, float& third, float& fourth);
 
