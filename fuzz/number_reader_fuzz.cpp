@@ -16,6 +16,10 @@
 //    strtof of the same number; where it is a plain integer, readInteger must give its value
 //    or fail with the overflow text; 'inf', 'infinity' and 'nan' must give their kind with the
 //    sign.
+// 4. The whole source as the rows of a data file, by the batch run's rules and by the one-line
+//    form: the one-line rows are the same rows (bit for bit, on the same lines) as far as
+//    they go, and, unless the one-line form meets a row it does not take, the runs are the
+//    same to their end (the same stop, or the same end of the rows).
 
 #include <algorithm>
 #include <cerrno>
@@ -31,6 +35,7 @@
 #include "textio/console.h"
 #include "textio/line_input.h"
 #include "textio/number_reader.h"
+#include "textio/row_reader.h"
 
 namespace torivect::fuzzing {
 namespace {
@@ -332,6 +337,61 @@ void compareLines(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// The rows of the source as a data file, read by the form in blocks of the given size: one
+// line per row, the bits of its values, its last line and whether a value was left there;
+// then the stop's report, if it stopped. `broke` tells whether the form met a row it does not
+// take (the rows end there).
+std::string rowsByForm(const std::uint8_t* data, std::size_t size, RowForm form,
+                       std::size_t blockSize, bool& broke) {
+  Capture capture;
+  MemoryConsole io(nullptr, 0, capture);
+  DataFile file;
+  file.access = DataFileAccess::ReadOnly;
+  file.source.name(kDataFileChannel, "rows");
+  file.source.open(ByteChannel{-1, data, size, 0}, LineLimits{kMaxLineLength, blockSize});
+  std::string shown;
+  broke = false;
+  const StepEnd end = runGuarded([&] {
+    RowReader reader = startRows(file);
+    RowValues values{};
+    while (file.source.skipToText()) {
+      const RowOutcome row = readRowChecked(reader, form, values);
+      if (row.broken != RowBreak::None) {
+        broke = true;
+        return 0;
+      }
+      for (float value : values) {
+        shown += hex(bitsOf(value)) + " ";
+      }
+      shown += "@" + std::to_string(file.source.lineNumber()) + (row.valueLeft ? " +\n" : "\n");
+    }
+    return 0;
+  });
+  file.source.close();
+  if (end.stopped) {
+    shown += "stop:\n" + capture.err;
+  }
+  return shown;
+}
+
+// Check 4.
+void compareRowForms(std::uint8_t selector, const std::uint8_t* data, std::size_t size) {
+  const std::size_t blockSize = 1 + ((selector >> 3) & 7u);
+  bool freeFormBroke = false;
+  bool oneLineBroke = false;
+  const std::string freeForm = rowsByForm(data, size, RowForm::FreeForm, blockSize, freeFormBroke);
+  const std::string oneLine = rowsByForm(data, size, RowForm::OneLine, blockSize, oneLineBroke);
+  require(!freeFormBroke, "the batch run's rules broke a row", freeForm);
+  if (oneLineBroke) {
+    require(freeForm.compare(0, oneLine.size(), oneLine) == 0,
+            "the one-line rows before a break differ from the batch run's",
+            "one-line:\n" + oneLine + "\nfree-form:\n" + freeForm);
+  } else {
+    require(oneLine == freeForm, "a source of one-line rows reads differently by the two forms",
+            "one-line:\n" + oneLine + "\nfree-form:\n" + freeForm);
+  }
+}
+
 } // namespace
 } // namespace torivect::fuzzing
 
@@ -341,5 +401,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   torivect::fuzzing::readWholeSourceAtLimits(data[0], data + 1, size - 1);
   torivect::fuzzing::compareLines(data + 1, size - 1);
+  torivect::fuzzing::compareRowForms(data[0], data + 1, size - 1);
   return 0;
 }
