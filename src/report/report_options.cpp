@@ -49,7 +49,8 @@ ReportOptions parseReportOptions(int argc, char** argv) {
                  "row: t0 magnitude, t0 axis, t1 magnitude, t1 axis")
       ->required();
   app.add_flag("--header", input.header,
-               "batch data files: skip the first line (column names) of each file");
+               "batch data files: skip the first line (column names) of each file; a first "
+               "line of numbers is an error");
   app.add_flag("--free-form", input.freeForm,
                "batch data files: read by the batch run's full rules (null values, repeat "
                "counts, rows over several lines) instead of one row of four numbers per line");
