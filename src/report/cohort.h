@@ -28,7 +28,8 @@ struct NamedList {
   std::vector<std::string> names;
 };
 
-// Groups: at most kMaxGroups, in the order first seen.
+// Groups: at most kMaxGroups, in the order first seen. Each eye is in the pooled samples and
+// in its group's.
 inline constexpr std::size_t kMaxGroups = 8;
 struct GroupCohort {
   std::string name;
@@ -47,10 +48,14 @@ struct Cohort {
   NamedList checkThese;                  // readings outside what an eye can have
   std::int64_t skippedLines = 0;
   std::int64_t skippedValues = 0;
+  bool grouped = false;            // each eye goes into the group its origin names
   std::vector<GroupCohort> groups; // empty without groups
 };
 
-// Counts the row and, when all its values are finite, adds its three readings.
+// Counts the row and, when all its values are finite, adds its three readings, to its group's
+// samples too when the cohort is grouped. The eye's group is taken in first, even for a row
+// left out, so the groups keep the order of the input; a group past kMaxGroups ends the run
+// ("FILE:ROW: ... at most 8 groups", status 2).
 void addRow(Cohort& cohort, const EyeOrigin& origin, const CohortRow& row);
 
 const EyeVector& eyeOf(const CohortRow& row, Reading reading);

@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
 
   Cohort cohort;
   cohort.files = options.files;
+  cohort.grouped = options.groupPerFile || options.input.groupColumn.has_value();
   OutputFile* csv = nullptr;
   if (options.csv) {
     csv = &beginOutputFile(*options.csv);
@@ -135,7 +136,15 @@ int main(int argc, char** argv) {
   for (Reading reading : kReadings) {
     stats[static_cast<std::size_t>(reading)] = summarise(sampleOf(cohort, reading));
   }
-  const SummaryTable table = makeSummaryTable(cohort, stats);
+  std::vector<std::array<VectorStatistics, 3>> groupStats;
+  for (const GroupCohort& group : cohort.groups) {
+    std::array<VectorStatistics, 3>& g = groupStats.emplace_back();
+    for (Reading reading : kReadings) {
+      const auto i = static_cast<std::size_t>(reading);
+      g[i] = summarise(group.samples[i]);
+    }
+  }
+  const SummaryTable table = makeSummaryTable(cohort, stats, groupStats);
   // t0 and t1 share one scale, so that the two plots compare at a glance.
   const double readingsExtent = std::max(plotExtent(sampleOf(cohort, Reading::T0), stats[0]),
                                          plotExtent(sampleOf(cohort, Reading::T1), stats[1]));

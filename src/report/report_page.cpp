@@ -43,13 +43,20 @@ svg { display: block; }
 }
 )";
 
-std::string tableHtml(const SummaryTable& table) {
-  std::string html = "<table>\n<thead><tr><th></th>";
-  for (Reading reading : kReadings) {
-    html += "<th>" + std::string(readingName(reading)) + "</th>";
+// One table of the summary; its title heads the label column, and a line without cells heads
+// the lines below it across the whole table.
+std::string blockHtml(const SummaryBlock& block) {
+  std::string html = "<table>\n<thead><tr><th>" + xmlText(block.title) + "</th>";
+  for (const std::string& column : block.columns) {
+    html += "<th>" + xmlText(column) + "</th>";
   }
   html += "</tr></thead>\n<tbody>\n";
-  for (const SummaryLine& line : table.lines) {
+  for (const SummaryLine& line : block.lines) {
+    if (line.cells.empty()) {
+      html += "<tr><th colspan=\"" + std::to_string(block.columns.size() + 1) + "\">" +
+              xmlText(line.label) + "</th></tr>\n";
+      continue;
+    }
     html += "<tr><th>" + xmlText(line.label) + "</th>";
     for (const std::string& cell : line.cells) {
       html += "<td class=\"value\">" + xmlText(cell) + "</td>";
@@ -57,6 +64,14 @@ std::string tableHtml(const SummaryTable& table) {
     html += "</tr>\n";
   }
   return html + "</tbody>\n</table>\n";
+}
+
+std::string tableHtml(const SummaryTable& table) {
+  std::string html;
+  for (const SummaryBlock& block : table.blocks) {
+    html += blockHtml(block);
+  }
+  return html;
 }
 
 std::string plotFigure(Reading reading, const Cohort& cohort, const VectorStatistics& stats,
