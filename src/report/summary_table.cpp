@@ -156,11 +156,6 @@ std::vector<SummaryLine> figureLines(const Columns& columns) {
   return l;
 }
 
-// The name of a group as its column, the notes and the tests show it.
-std::string groupName(const GroupCohort& group) {
-  return group.name.empty() ? std::string("(no name)") : shownName(group.name);
-}
-
 std::string testNote(const std::string& name, const char* test, TestStatus status, std::int64_t n1,
                      std::int64_t n2) {
   std::string note = name + ": no " + test + " test: ";
@@ -185,7 +180,7 @@ void addGroupedBlocks(SummaryTable& table, const Cohort& cohort,
                       const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
   std::vector<std::string> names = {kPooledColumn};
   for (const GroupCohort& group : cohort.groups) {
-    names.push_back(groupName(group));
+    names.push_back(shownGroupName(group));
   }
   for (Reading reading : kReadings) {
     const auto r = static_cast<std::size_t>(reading);
@@ -302,6 +297,10 @@ std::string blockText(const SummaryBlock& block) {
 }
 
 } // namespace
+
+std::string shownGroupName(const GroupCohort& group) {
+  return group.name.empty() ? std::string("(no name)") : shownName(group.name);
+}
 
 std::string shownAxis(double axis, int decimals) {
   std::string text = fixed(axis, decimals);

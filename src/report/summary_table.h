@@ -43,6 +43,10 @@ struct SummaryTable {
 SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
                               const std::vector<std::array<VectorStatistics, 3>>& groupStats = {});
 
+// A group's name as the tables, the notes and the plots show it: as shownName shows it, or
+// "(no name)" for an empty one.
+std::string shownGroupName(const GroupCohort& group);
+
 // The table as plain text, LF-ended lines, fixed columns.
 std::string summaryText(const SummaryTable& table);
 
