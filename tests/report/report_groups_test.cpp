@@ -192,6 +192,93 @@ TEST(ReportGroups, LimitAndTestsThatCannotBeDone) {
   }
 }
 
+// The lines of an SVG between the line that starts with `start` and the next "</g>".
+std::vector<std::string> groupLines(const std::string& svg, const std::string& start) {
+  std::vector<std::string> result;
+  const std::vector<std::string> lines = summaryLines(svg);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind(start, 0) == 0) {
+      for (std::size_t k = i + 1; k < lines.size() && lines[k] != "</g>"; ++k) {
+        result.push_back(lines[k]);
+      }
+      break;
+    }
+  }
+  return result;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// A grouped plot: each group's points in its own colour and symbol (a circle for the first,
+// a path for the others), its centroid and, where it has them, its two ellipses in its colour,
+// and a legend line each; with 8 groups the plot grows so that the legend stays inside it.
+TEST(ReportGroups, PlotsGroupByGroup) {
+  TempDirectory dir;
+  writeFile(dir.file("a.txt"), "1 90 0.5 90\n0.75 80 0.25 85\n1.25 100 0.5 95\n1 95 0.5 105\n");
+  writeFile(dir.file("b.txt"), "2 10 1 20\n1.5 170 0.75 160\n2.5 5 1.25 15\n");
+  writeFile(dir.file("c.txt"), "1 45 1 45\n1.5 50 1 40\n");
+  ProgramResult result =
+      runReport(dir.path, {"--group-per-file", "--svg", "p", "a.txt", "b.txt", "c.txt"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const std::string svg = readFile(dir.file("p-t0.svg"));
+  struct Group {
+    const char* colour;
+    const char* element;
+    std::size_t eyes;
+    std::size_t ellipses;
+    const char* legend;
+  };
+  const Group groups[] = {
+      {"#0072B2", "<circle ", 4, 2, ">a.txt: n = 4, centroid "},
+      {"#D55E00", "<path ", 3, 2, ">b.txt: n = 3, centroid "},
+      {"#009E73", "<path ", 2, 0, ">c.txt: n = 2, centroid "},
+  };
+  for (const Group& g : groups) {
+    const std::vector<std::string> points =
+        groupLines(svg, "<g fill=\"" + std::string(g.colour) + "\" fill-opacity=\"0.55\"");
+    EXPECT_EQ(points.size(), g.eyes) << g.colour;
+    for (const std::string& point : points) {
+      EXPECT_EQ(point.rfind(g.element, 0), 0u) << g.colour << ": " << point;
+    }
+    // The legend draws its ellipse samples in grey: these are the group's ellipses.
+    EXPECT_EQ(occurrences(svg, "stroke=\"" + std::string(g.colour) + "\" stroke-width=\"2\""),
+              g.ellipses)
+        << g.colour;
+    EXPECT_EQ(occurrences(svg, "fill=\"" + std::string(g.colour) +
+                                   "\" stroke=\"#000000\" stroke-width=\"1.5\""),
+              1u)
+        << g.colour << ": one centroid";
+    EXPECT_EQ(occurrences(svg, g.legend), 1u) << g.legend;
+  }
+  EXPECT_NE(svg.find("no ellipses</text>"), std::string::npos);
+  EXPECT_NE(svg.find(" height=\"600\" "), std::string::npos);
+
+  std::vector<std::string> arguments = {"--group-per-file", "--svg", "q"};
+  for (int i = 1; i <= 8; ++i) {
+    const std::string name = "g" + std::to_string(i) + ".txt";
+    writeFile(dir.file(name), "1 " + std::to_string(20 * i) + " 0.5 0\n");
+    arguments.push_back(name);
+  }
+  result = runReport(dir.path, arguments);
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const std::string eight = readFile(dir.file("q-change.svg"));
+  EXPECT_NE(eight.find(" height=\"680\" viewBox=\"0 0 520 680\""), std::string::npos);
+  double lowest = 0.0;
+  for (std::size_t at = eight.find("<text x=\"46\" y=\""); at != std::string::npos;
+       at = eight.find("<text x=\"46\" y=\"", at + 1)) {
+    lowest = std::max(lowest, std::stod(eight.substr(at + 16)));
+  }
+  EXPECT_GT(lowest, 600.0);
+  EXPECT_LE(lowest + 12.0, 680.0);
+  EXPECT_EQ(occurrences(eight, "fill-opacity=\"0.55\""), 8u);
+}
+
 } // namespace
 } // namespace torivect::testing
 
