@@ -200,6 +200,10 @@ void addGroupedBlocks(SummaryTable& table, const Cohort& cohort,
     }
   }
 
+  if (cohort.groups.size() < 2) {
+    table.notes.push_back("two-sample tests: none, there is only one group.");
+    return;
+  }
   SummaryBlock tests;
   tests.title = "two-sample tests";
   for (Reading reading : kReadings) {

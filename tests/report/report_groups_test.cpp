@@ -128,9 +128,10 @@ struct GroupCase {
   std::vector<std::string> lines; // on standard error for status 2, else in the summary
 };
 
-// The limit of 8 groups, and the notes that say why a two-sample test is not done: too few
-// eyes (a group of one, four eyes in all for Hotelling, two in each group for Welch) and no
-// spread (all eyes of both groups on one line of the plot; the same magnitude throughout).
+// The limit of 8 groups, a single group (no pair to test), and the notes that say why a
+// two-sample test is not done: too few eyes (a group of one, four eyes in all for Hotelling,
+// two in each group for Welch) and no spread (all eyes of both groups on one line of the plot;
+// the same magnitude throughout).
 TEST(ReportGroups, LimitAndTestsThatCannotBeDone) {
   std::vector<std::pair<std::string, std::string>> nine;
   std::vector<std::string> nineNames = {"--group-per-file"};
@@ -164,6 +165,12 @@ TEST(ReportGroups, LimitAndTestsThatCannotBeDone) {
        0,
        {"a.txt against b.txt, t1: no Hotelling test: it needs at least 4 eyes in the two groups "
         "and one in each, there are 2 and 1."}},
+      {"one group",
+       {{"a.txt", "1 90 0.5 90\n2 45 1 40\n1.5 10 1 20\n"}},
+       {"--group-per-file", "a.txt"},
+       0,
+       {"t0                                                                pooled           a.txt",
+        "two-sample tests: none, there is only one group."}},
       {"all on one line of the plot, the same magnitude",
        {{"a.txt", "1 90 1 90\n1 0 1 0\n"}, {"b.txt", "1 90 1 90\n1 0 1 0\n1 90 1 90\n"}},
        {"--group-per-file", "--group-name", "x", "--group-name", "y", "a.txt", "b.txt"},
