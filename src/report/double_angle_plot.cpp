@@ -275,8 +275,7 @@ std::string symbolElement(std::size_t k, double cx, double cy, double r,
 }
 
 void addGroupPoints(std::string& svg, const std::string& clip, std::size_t k,
-                    const VectorSample& sample, const Frame& frame) {
-  const PointCloud& cloud = sample.cloud;
+                    const PointCloud& cloud, const Frame& frame) {
   const std::string colour = kGroupColours[k];
   if (!cloud.binned) {
     svg += "<g fill=\"" + colour + "\" fill-opacity=\"0.55\" clip-path=\"url(#" + clip + ")\">\n";
@@ -327,7 +326,7 @@ void addGroupCentroid(std::string& svg, const std::string& clip, std::size_t k,
 }
 
 // One line per group, then one for the two kinds of ellipse.
-void addGroupLegend(std::string& svg, const std::vector<PlotGroup>& groups) {
+void addGroupLegend(std::string& svg, const std::vector<PlotGroup>& groups, bool binned) {
   double y = 508.0;
   svg += "<g font-family=\"sans-serif\" font-size=\"13\" fill=\"#000000\">\n";
   for (std::size_t k = 0; k < groups.size(); ++k) {
@@ -336,8 +335,7 @@ void addGroupLegend(std::string& svg, const std::vector<PlotGroup>& groups) {
                          " fill=\"" + std::string(kGroupColours[k]) +
                              "\" stroke=\"#000000\" stroke-width=\"1\"");
     std::string text = group.name + ": n = " + std::to_string(group.stats->n) +
-                       (group.sample->cloud.binned ? " (density)" : "") + ", " +
-                       centroidText(*group.stats);
+                       (binned ? " (density)" : "") + ", " + centroidText(*group.stats);
     if (group.stats->n > 0 && group.stats->ellipseStatus != EllipseStatus::Available) {
       text += ", no ellipses";
     }
@@ -457,13 +455,21 @@ std::string groupedPlot(Reading reading, const std::vector<PlotGroup>& groups,
   std::string svg =
       plotStart(reading, groupedPlotHeight(groups.size()), groupedDescription(reading, groups));
   addRingsAndSpokes(svg, scale, frame);
+  // Past kMaxSinglePoints in all, every group is drawn as a density layer, so that a grouped
+  // plot is no larger than one of the whole cohort.
+  std::int64_t points = 0;
+  for (const PlotGroup& group : groups) {
+    points += group.sample->cloud.count;
+  }
+  const bool binned = points > static_cast<std::int64_t>(kMaxSinglePoints);
   for (std::size_t k = 0; k < groups.size(); ++k) {
-    addGroupPoints(svg, clip, k, *groups[k].sample, frame);
+    const PointCloud& cloud = groups[k].sample->cloud;
+    addGroupPoints(svg, clip, k, binned ? binnedCloud(cloud) : cloud, frame);
   }
   for (std::size_t k = 0; k < groups.size(); ++k) {
     addGroupCentroid(svg, clip, k, *groups[k].stats, frame);
   }
-  addGroupLegend(svg, groups);
+  addGroupLegend(svg, groups, binned);
   svg += "</svg>\n";
   return svg;
 }

@@ -224,7 +224,8 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 // A grouped plot: each group's points in its own colour and symbol (a circle for the first,
 // a path for the others), its centroid and, where it has them, its two ellipses in its colour,
-// and a legend line each; with 8 groups the plot grows so that the legend stays inside it.
+// and a legend line each; with 8 groups the plot grows so that the legend stays inside it; past
+// the single-point limit in all, every group is a density layer.
 TEST(ReportGroups, PlotsGroupByGroup) {
   TempDirectory dir;
   writeFile(dir.file("a.txt"), "1 90 0.5 90\n0.75 80 0.25 85\n1.25 100 0.5 95\n1 95 0.5 105\n");
@@ -284,6 +285,23 @@ TEST(ReportGroups, PlotsGroupByGroup) {
   EXPECT_GT(lowest, 600.0);
   EXPECT_LE(lowest + 12.0, 680.0);
   EXPECT_EQ(occurrences(eight, "fill-opacity=\"0.55\""), 8u);
+
+  // Two groups of 10001 eyes: each under the single-point limit, together over it, so both
+  // are drawn as density layers.
+  std::string rows;
+  for (int i = 0; i < 10001; ++i) {
+    rows += std::to_string(1 + i % 3) + " " + std::to_string(i % 180) + " 0.5 " +
+            std::to_string((7 * i) % 180) + "\n";
+  }
+  writeFile(dir.file("d1.txt"), rows);
+  writeFile(dir.file("d2.txt"), rows);
+  result = runReport(dir.path, {"--group-per-file", "--svg", "d", "d1.txt", "d2.txt"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const std::string dense = readFile(dir.file("d-t1.svg"));
+  EXPECT_EQ(occurrences(dense, "fill-opacity=\"0.55\""), 0u);
+  EXPECT_EQ(occurrences(dense, ": n = 10001 (density), centroid "), 2u);
+  EXPECT_GT(occurrences(dense, "<rect "), 2u);
+  EXPECT_LT(dense.size(), 2u * 128u * 128u * 100u);
 }
 
 } // namespace
