@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 #include "report/shown_text.h"
 #include "report/two_sample_test.h"
@@ -156,19 +155,20 @@ std::vector<SummaryLine> figureLines(const Columns& columns) {
   return l;
 }
 
-std::string testNote(const std::string& name, const char* test, TestStatus status, std::int64_t n1,
-                     std::int64_t n2) {
-  std::string note = name + ": no " + test + " test: ";
-  if (std::strcmp(test, "Hotelling") == 0) {
-    if (status == TestStatus::TooFewEyes) {
-      return note + "it needs at least 4 eyes in the two groups and one in each, there are " +
-             count(n1) + " and " + count(n2) + ".";
-    }
-    return note + "the pooled covariance is singular (det S <= 1e-9 (trace S)^2).";
+std::string hotellingNote(const std::string& name, const TwoSampleTest& test) {
+  const std::string note = name + ": no Hotelling test: ";
+  if (test.hotelling == TestStatus::TooFewEyes) {
+    return note + "it needs at least 4 eyes in the two groups and one in each, there are " +
+           count(test.n1) + " and " + count(test.n2) + ".";
   }
-  if (status == TestStatus::TooFewEyes) {
-    return note + "it needs at least 2 eyes in each group, there are " + count(n1) + " and " +
-           count(n2) + ".";
+  return note + "the pooled covariance is singular (det S <= 1e-9 (trace S)^2).";
+}
+
+std::string welchNote(const std::string& name, const TwoSampleTest& test) {
+  const std::string note = name + ": no Welch test: ";
+  if (test.welch == TestStatus::TooFewEyes) {
+    return note + "it needs at least 2 eyes in each group, there are " + count(test.n1) + " and " +
+           count(test.n2) + ".";
   }
   return note + "the magnitudes have no spread in either group.";
 }
@@ -246,10 +246,10 @@ void addGroupedBlocks(SummaryTable& table, const Cohort& cohort,
         const TwoSampleTest& test = t[static_cast<std::size_t>(reading)];
         const std::string name = pair + ", " + readingName(reading);
         if (test.hotelling != TestStatus::Available) {
-          table.notes.push_back(testNote(name, "Hotelling", test.hotelling, test.n1, test.n2));
+          table.notes.push_back(hotellingNote(name, test));
         }
         if (test.welch != TestStatus::Available) {
-          table.notes.push_back(testNote(name, "Welch", test.welch, test.n1, test.n2));
+          table.notes.push_back(welchNote(name, test));
         }
       }
     }
