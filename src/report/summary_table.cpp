@@ -268,15 +268,14 @@ std::string pad(const std::string& text, std::size_t width, bool right) {
 // One table as plain text. Each column keeps its usual width unless a label or a value needs
 // more; then the whole column widens: a label keeps one blank after it, a value two before
 // it, so that a value's own blank ("-0.676 x 2.9") never reads as a column boundary. A line
-// without cells is its label alone.
-std::string blockText(const SummaryBlock& block) {
-  std::size_t labelWidth = std::max(kLabelWidth, block.title.size() + 1);
+// without cells is its label alone. The label column is as wide in every table of a summary
+// (labelWidth: at least the widest label of them all and a blank).
+std::string blockText(const SummaryBlock& block, std::size_t labelWidth) {
   std::vector<std::size_t> cellWidth;
   for (const std::string& column : block.columns) {
     cellWidth.push_back(std::max(kCellWidth, column.size() + kColumnGap));
   }
   for (const SummaryLine& l : block.lines) {
-    labelWidth = std::max(labelWidth, l.label.size() + 1);
     for (std::size_t i = 0; i < l.cells.size(); ++i) {
       cellWidth[i] = std::max(cellWidth[i], l.cells[i].size() + kColumnGap);
     }
@@ -379,9 +378,18 @@ std::string summaryText(const SummaryTable& table) {
   for (const std::string& heading : table.heading) {
     text += heading + "\n";
   }
+  std::size_t labelWidth = kLabelWidth;
+  for (const SummaryBlock& block : table.blocks) {
+    labelWidth = std::max(labelWidth, block.title.size() + 1);
+    for (const SummaryLine& l : block.lines) {
+      if (!l.cells.empty()) {
+        labelWidth = std::max(labelWidth, l.label.size() + 1);
+      }
+    }
+  }
   for (const SummaryBlock& block : table.blocks) {
     text += '\n';
-    text += blockText(block);
+    text += blockText(block, labelWidth);
   }
   if (!table.notes.empty()) {
     text += "\n";
