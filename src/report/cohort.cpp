@@ -1,5 +1,6 @@
 #include "report/cohort.h"
 
+#include "report/output_files.h"
 #include "report/plausibility.h"
 #include "report/shown_text.h"
 
@@ -55,9 +56,26 @@ void addToList(NamedList& list, const EyeOrigin& origin, const std::string& odd 
   }
 }
 
+// The group named, taken in when new.
+GroupCohort& groupOf(Cohort& cohort, const EyeOrigin& origin) {
+  for (GroupCohort& group : cohort.groups) {
+    if (group.name == origin.group) {
+      return group;
+    }
+  }
+  if (cohort.groups.size() == kMaxGroups) {
+    failRun(shownName(origin.file) + ":" + std::to_string(origin.row) + ": group \"" +
+            shownName(origin.group) + "\" would be group " + std::to_string(kMaxGroups + 1) +
+            "; the report compares at most " + std::to_string(kMaxGroups) + " groups");
+  }
+  cohort.groups.push_back({origin.group, {}});
+  return cohort.groups.back();
+}
+
 } // namespace
 
 void addRow(Cohort& cohort, const EyeOrigin& origin, const CohortRow& row) {
+  GroupCohort* group = cohort.grouped ? &groupOf(cohort, origin) : nullptr;
   cohort.rowsRead += 1;
   if (!row.finite) {
     cohort.rowsLeftOut += 1;
@@ -66,14 +84,22 @@ void addRow(Cohort& cohort, const EyeOrigin& origin, const CohortRow& row) {
     }
     return;
   }
+  // A reading that is there goes into the pooled samples and its group's; the change needs
+  // both readings.
+  const auto add = [&cohort, group](Reading reading, const EyeVector& eye) {
+    addEye(sampleOf(cohort, reading), eye);
+    if (group != nullptr) {
+      addEye(group->samples[static_cast<std::size_t>(reading)], eye);
+    }
+  };
   if (row.hasT0) {
-    addEye(sampleOf(cohort, Reading::T0), row.t0);
+    add(Reading::T0, row.t0);
   }
   if (row.hasT1) {
-    addEye(sampleOf(cohort, Reading::T1), row.t1);
+    add(Reading::T1, row.t1);
   }
   if (row.hasT0 && row.hasT1) {
-    addEye(sampleOf(cohort, Reading::Change), row.change);
+    add(Reading::Change, row.change);
   } else {
     if (row.t0State == ReadingState::Missing || row.t1State == ReadingState::Missing) {
       addToList(cohort.missing, origin);

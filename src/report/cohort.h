@@ -25,7 +25,8 @@ struct NamedList {
   std::vector<std::string> names;
 };
 
-// Groups: at most kMaxGroups, in the order first seen.
+// Groups: at most kMaxGroups, in the order first seen. Each eye is in the pooled samples and
+// in its group's.
 inline constexpr std::size_t kMaxGroups = 8;
 struct GroupCohort {
   std::string name;
@@ -45,6 +46,7 @@ struct Cohort {
   NamedList checkThese;
   std::int64_t skippedLines = 0;
   std::int64_t skippedValues = 0;
+  bool grouped = false;            // each eye goes into the group its origin names
   std::vector<GroupCohort> groups; // empty without groups
 };
 
@@ -53,7 +55,10 @@ struct Cohort {
 std::string eyeName(const EyeOrigin& origin);
 
 // Counts the row and, when its values are finite, adds the readings that are there (the
-// change when both are) and lists the eye where a reading is not there or is odd.
+// change when both are), to its group's samples too when the cohort is grouped, and lists the
+// eye where a reading is not there or is odd. The eye's group is taken in first, even for a
+// row left out, so the groups keep the order of the input; a group past kMaxGroups ends the
+// run ("FILE:ROW: ... at most 8 groups", status 2).
 void addRow(Cohort& cohort, const EyeOrigin& origin, const CohortRow& row);
 
 const EyeVector& eyeOf(const CohortRow& row, Reading reading);

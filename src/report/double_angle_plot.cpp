@@ -211,6 +211,156 @@ std::string description(Reading reading, const VectorStatistics& stats) {
   return text + ".";
 }
 
+// The <svg> element's start, its title and description, the white ground, the clip of the
+// plot area and the heading.
+std::string plotStart(Reading reading, int height, const std::string& descriptionText) {
+  const std::string id = readingName(reading);
+  const std::string clip = id + "-plot-area";
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"plot\" width=\"" +
+                    std::to_string(kPlotWidth) + "\" height=\"" + std::to_string(height) +
+                    "\" viewBox=\"0 0 " + std::to_string(kPlotWidth) + " " +
+                    std::to_string(height) + "\" role=\"img\" aria-labelledby=\"" + id + "-title " +
+                    id + "-desc\">\n";
+  svg += "<title id=\"" + id + "-title\">Double-angle plot: " + longName(reading) + "</title>\n";
+  svg += "<desc id=\"" + id + "-desc\">" + xmlText(descriptionText) + "</desc>\n";
+  svg += "<rect width=\"" + std::to_string(kPlotWidth) + "\" height=\"" + std::to_string(height) +
+         "\" fill=\"#ffffff\"/>\n";
+  svg += "<defs><clipPath id=\"" + clip + "\"><circle cx=\"" + n1(kCentreX) + "\" cy=\"" +
+         n1(kCentreY) + "\" r=\"" + n1(kRadius) + "\"/></clipPath></defs>\n";
+  svg += "<text x=\"" + n1(kCentreX) +
+         "\" y=\"24\" font-family=\"sans-serif\" font-size=\"16\" "
+         "font-weight=\"bold\" text-anchor=\"middle\">" +
+         std::string(reading == Reading::Change
+                         ? "Change of astigmatism"
+                         : (reading == Reading::T0 ? "Astigmatism at t0" : "Astigmatism at t1")) +
+         " (plus cylinder)</text>\n";
+  return svg;
+}
+
+// The outline of group k's symbol around (cx, cy), r the radius of its circle: a <circle>,
+// or a <path> of the polygon.
+std::string symbolElement(std::size_t k, double cx, double cy, double r,
+                          const std::string& attributes) {
+  if (k == 0) {
+    return "<circle cx=\"" + n1(cx) + "\" cy=\"" + n1(cy) + "\" r=\"" + fixed(r, 1) + "\"" +
+           attributes + "/>\n";
+  }
+  // The vertices on a unit scale, y down, each shape of about the circle's area.
+  static const std::vector<std::vector<PlotPoint>> shapes = [] {
+    std::vector<std::vector<PlotPoint>> all(kMaxGroups);
+    all[1] = {{-0.9, -0.9}, {0.9, -0.9}, {0.9, 0.9}, {-0.9, 0.9}};
+    all[2] = {{0.0, -1.25}, {1.1, 0.65}, {-1.1, 0.65}};
+    all[3] = {{0.0, -1.25}, {1.25, 0.0}, {0.0, 1.25}, {-1.25, 0.0}};
+    all[4] = {{0.0, 1.25}, {1.1, -0.65}, {-1.1, -0.65}};
+    const double w = 0.4;
+    all[5] = {{-w, -1.2}, {w, -1.2}, {w, -w}, {1.2, -w}, {1.2, w},   {w, w},
+              {w, 1.2},   {-w, 1.2}, {-w, w}, {-1.2, w}, {-1.2, -w}, {-w, -w}};
+    for (const PlotPoint& p : all[5]) {
+      // The plus turned by 45 degrees.
+      const double c = std::numbers::sqrt2 / 2.0;
+      all[6].push_back({c * (p.x - p.y), c * (p.x + p.y)});
+    }
+    for (int i = 0; i < 10; ++i) {
+      const double radius = i % 2 == 0 ? 1.35 : 0.6;
+      const double angle = (-90.0 + 36.0 * i) * std::numbers::pi / 180.0;
+      all[7].push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    return all;
+  }();
+  std::string d;
+  for (const PlotPoint& p : shapes[k]) {
+    d += (d.empty() ? "M " : " L ") + n1(cx + r * p.x) + " " + n1(cy + r * p.y);
+  }
+  return "<path d=\"" + d + " Z\"" + attributes + "/>\n";
+}
+
+void addGroupPoints(std::string& svg, const std::string& clip, std::size_t k,
+                    const PointCloud& cloud, const Frame& frame) {
+  const std::string colour = kGroupColours[k];
+  if (!cloud.binned) {
+    svg += "<g fill=\"" + colour + "\" fill-opacity=\"0.55\" clip-path=\"url(#" + clip + ")\">\n";
+    for (const PlotPoint& p : cloud.points) {
+      svg += symbolElement(k, frame.px(p.x), frame.py(p.y), 3.5, "");
+    }
+    svg += "</g>\n";
+    return;
+  }
+  // The density layer in the group's colour, as for the whole cohort.
+  const double side = cellSide(cloud) * frame.pixelsPerDioptre;
+  const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
+  svg += "<g fill=\"" + colour + "\" clip-path=\"url(#" + clip + ")\">\n";
+  for (int row = 0; row < kDensityCells; ++row) {
+    for (int column = 0; column < kDensityCells; ++column) {
+      std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
+                                        static_cast<std::size_t>(column)];
+      if (count == 0) {
+        continue;
+      }
+      PlotPoint centre = cellCentre(cloud, column, row);
+      double opacity = 0.1 + 0.6 * logOnePlus(static_cast<double>(count)) / top;
+      svg += "<rect x=\"" + n1(frame.px(centre.x) - side / 2.0) + "\" y=\"" +
+             n1(frame.py(centre.y) - side / 2.0) + "\" width=\"" + fixed(side, 2) + "\" height=\"" +
+             fixed(side, 2) + "\" fill-opacity=\"" + fixed(opacity, 2) + "\"/>\n";
+    }
+  }
+  svg += "</g>\n";
+}
+
+void addGroupCentroid(std::string& svg, const std::string& clip, std::size_t k,
+                      const VectorStatistics& stats, const Frame& frame) {
+  if (stats.n == 0) {
+    return;
+  }
+  const std::string colour = kGroupColours[k];
+  svg += "<g clip-path=\"url(#" + clip + ")\">\n";
+  if (stats.ellipseStatus == EllipseStatus::Available) {
+    svg += ellipseElement(stats.dataEllipse, stats, frame,
+                          "fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"");
+    svg += ellipseElement(stats.centroidEllipse, stats, frame,
+                          "fill=\"none\" stroke=\"" + colour +
+                              "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
+  }
+  svg += symbolElement(k, frame.px(stats.centroidX), frame.py(stats.centroidY), 7.0,
+                       " fill=\"" + colour + "\" stroke=\"#000000\" stroke-width=\"1.5\"");
+  svg += "</g>\n";
+}
+
+// One line per group, then one for the two kinds of ellipse.
+void addGroupLegend(std::string& svg, const std::vector<PlotGroup>& groups, bool binned) {
+  double y = 508.0;
+  svg += "<g font-family=\"sans-serif\" font-size=\"13\" fill=\"#000000\">\n";
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const PlotGroup& group = groups[k];
+    svg += symbolElement(k, 30.0, y - 4.0, 5.0,
+                         " fill=\"" + std::string(kGroupColours[k]) +
+                             "\" stroke=\"#000000\" stroke-width=\"1\"");
+    std::string text = group.name + ": n = " + std::to_string(group.stats->n) +
+                       (binned ? " (density)" : "") + ", " + centroidText(*group.stats);
+    if (group.stats->n > 0 && group.stats->ellipseStatus != EllipseStatus::Available) {
+      text += ", no ellipses";
+    }
+    svg += "<text x=\"42\" y=\"" + n1(y) + "\">" + xmlText(text) + "</text>\n";
+    y += 20.0;
+  }
+  svg += "<line x1=\"20\" y1=\"" + n1(y - 4.0) + "\" x2=\"40\" y2=\"" + n1(y - 4.0) +
+         "\" stroke=\"#333333\" stroke-width=\"2\"/>\n";
+  svg += "<text x=\"46\" y=\"" + n1(y) + "\">95% prediction ellipse</text>\n";
+  svg += "<line x1=\"220\" y1=\"" + n1(y - 4.0) + "\" x2=\"240\" y2=\"" + n1(y - 4.0) +
+         "\" stroke=\"#333333\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n";
+  svg += "<text x=\"246\" y=\"" + n1(y) + "\">95% confidence ellipse of the centroid</text>\n";
+  svg += "</g>\n";
+}
+
+std::string groupedDescription(Reading reading, const std::vector<PlotGroup>& groups) {
+  std::string text = "Double-angle plot of " + std::string(longName(reading)) + " by group";
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const PlotGroup& group = groups[k];
+    text += std::string(k == 0 ? ": " : "; ") + group.name + " (" + kGroupSymbols[k] +
+            "): " + eyes(group.stats->n) + ", " + centroidText(*group.stats);
+  }
+  return text + ".";
+}
+
 } // namespace
 
 std::string ringLabel(double value, double step) {
@@ -264,27 +414,9 @@ double plotExtent(const VectorSample& sample, const VectorStatistics& stats) {
 
 std::string doubleAnglePlot(Reading reading, const VectorSample& sample,
                             const VectorStatistics& stats, const PlotScale& scale) {
-  const std::string id = readingName(reading);
-  const std::string clip = id + "-plot-area";
+  const std::string clip = std::string(readingName(reading)) + "-plot-area";
   Frame frame{kRadius / scale.radius};
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"plot\" width=\"" +
-                    std::to_string(kPlotWidth) + "\" height=\"" + std::to_string(kPlotHeight) +
-                    "\" viewBox=\"0 0 " + std::to_string(kPlotWidth) + " " +
-                    std::to_string(kPlotHeight) + "\" role=\"img\" aria-labelledby=\"" + id +
-                    "-title " + id + "-desc\">\n";
-  svg += "<title id=\"" + id + "-title\">Double-angle plot: " + longName(reading) + "</title>\n";
-  svg += "<desc id=\"" + id + "-desc\">" + xmlText(description(reading, stats)) + "</desc>\n";
-  svg += "<rect width=\"" + std::to_string(kPlotWidth) + "\" height=\"" +
-         std::to_string(kPlotHeight) + "\" fill=\"#ffffff\"/>\n";
-  svg += "<defs><clipPath id=\"" + clip + "\"><circle cx=\"" + n1(kCentreX) + "\" cy=\"" +
-         n1(kCentreY) + "\" r=\"" + n1(kRadius) + "\"/></clipPath></defs>\n";
-  svg += "<text x=\"" + n1(kCentreX) +
-         "\" y=\"24\" font-family=\"sans-serif\" font-size=\"16\" "
-         "font-weight=\"bold\" text-anchor=\"middle\">" +
-         std::string(reading == Reading::Change
-                         ? "Change of astigmatism"
-                         : (reading == Reading::T0 ? "Astigmatism at t0" : "Astigmatism at t1")) +
-         " (plus cylinder)</text>\n";
+  std::string svg = plotStart(reading, kPlotHeight, description(reading, stats));
   addRingsAndSpokes(svg, scale, frame);
   addPoints(svg, clip, sample, frame);
   addCentroid(svg, clip, stats, frame);
@@ -297,6 +429,54 @@ std::string doubleAnglePlotFile(Reading reading, const VectorSample& sample,
                                 const VectorStatistics& stats, const PlotScale& scale) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
          doubleAnglePlot(reading, sample, stats, scale);
+}
+
+std::vector<PlotGroup> plotGroups(const Cohort& cohort,
+                                  const std::vector<std::array<VectorStatistics, 3>>& groupStats,
+                                  Reading reading) {
+  const auto r = static_cast<std::size_t>(reading);
+  std::vector<PlotGroup> groups;
+  for (std::size_t k = 0; k < cohort.groups.size() && k < groupStats.size(); ++k) {
+    groups.push_back(
+        {shownGroupName(cohort.groups[k]), &cohort.groups[k].samples[r], &groupStats[k][r]});
+  }
+  return groups;
+}
+
+int groupedPlotHeight(std::size_t groups) {
+  // The legend's last line stands at 508 + 20 * groups and needs 12 below it.
+  return std::max(kPlotHeight, 508 + 20 * static_cast<int>(groups) + 12);
+}
+
+std::string groupedPlot(Reading reading, const std::vector<PlotGroup>& groups,
+                        const PlotScale& scale) {
+  const std::string clip = std::string(readingName(reading)) + "-plot-area";
+  Frame frame{kRadius / scale.radius};
+  std::string svg =
+      plotStart(reading, groupedPlotHeight(groups.size()), groupedDescription(reading, groups));
+  addRingsAndSpokes(svg, scale, frame);
+  // Past kMaxSinglePoints in all, every group is drawn as a density layer, so that a grouped
+  // plot is no larger than one of the whole cohort.
+  std::int64_t points = 0;
+  for (const PlotGroup& group : groups) {
+    points += group.sample->cloud.count;
+  }
+  const bool binned = points > static_cast<std::int64_t>(kMaxSinglePoints);
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const PointCloud& cloud = groups[k].sample->cloud;
+    addGroupPoints(svg, clip, k, binned ? binnedCloud(cloud) : cloud, frame);
+  }
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    addGroupCentroid(svg, clip, k, *groups[k].stats, frame);
+  }
+  addGroupLegend(svg, groups, binned);
+  svg += "</svg>\n";
+  return svg;
+}
+
+std::string groupedPlotFile(Reading reading, const std::vector<PlotGroup>& groups,
+                            const PlotScale& scale) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + groupedPlot(reading, groups, scale);
 }
 
 } // namespace torivect::report

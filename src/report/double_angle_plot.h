@@ -7,7 +7,9 @@
 // and a legend. Colours from a palette that
 // colour-blind readers tell apart; a <title> and <desc> for screen readers.
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "report/cohort.h"
 
@@ -39,6 +41,39 @@ std::string doubleAnglePlot(Reading reading, const VectorSample& sample,
 // The plot as a file of its own, with the XML declaration.
 std::string doubleAnglePlotFile(Reading reading, const VectorSample& sample,
                                 const VectorStatistics& stats, const PlotScale& scale);
+
+// Groups are told apart by colour and by symbol, so that they stay apart in print and in
+// grey: group k (from 0, in the order of the cohort) has colour kGroupColours[k] (the
+// palette that colour-blind readers tell apart, its yellow, too light on paper, replaced by
+// a wine red) and symbol kGroupSymbols[k]. Its points, its centroid (the symbol drawn large,
+// outlined in black) and its two ellipses are in its colour.
+inline constexpr std::array<const char*, kMaxGroups> kGroupColours = {
+    "#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#000000", "#882255"};
+inline constexpr std::array<const char*, kMaxGroups> kGroupSymbols = {
+    "circle", "square", "triangle", "diamond", "inverted triangle", "plus", "cross", "star"};
+
+struct PlotGroup {
+  std::string name; // as the summary shows it
+  const VectorSample* sample = nullptr;
+  const VectorStatistics* stats = nullptr;
+};
+
+// The groups of the cohort for the plot of one reading; groupStats in the order of
+// cohort.groups.
+std::vector<PlotGroup> plotGroups(const Cohort& cohort,
+                                  const std::vector<std::array<VectorStatistics, 3>>& groupStats,
+                                  Reading reading);
+
+// The height of a grouped plot: the plain plot's, or more where the legend needs a line for
+// each group and one for the ellipses.
+int groupedPlotHeight(std::size_t groups);
+
+// The plot of one reading, group by group, with a legend line per group (its symbol, name, n
+// and centroid). The same scale, rings, spokes and ids as the plot of the whole cohort.
+std::string groupedPlot(Reading reading, const std::vector<PlotGroup>& groups,
+                        const PlotScale& scale);
+std::string groupedPlotFile(Reading reading, const std::vector<PlotGroup>& groups,
+                            const PlotScale& scale);
 
 // A ring's value with as many decimals as the step needs: "0.25", "2.5", "0.025".
 std::string ringLabel(double value, double step);

@@ -70,6 +70,14 @@ void addPoint(PointCloud& cloud, double x, double y) {
   }
 }
 
+PointCloud binnedCloud(const PointCloud& cloud) {
+  PointCloud copy = cloud;
+  if (!copy.binned) {
+    startBinning(copy);
+  }
+  return copy;
+}
+
 double cellSide(const PointCloud& cloud) {
   return 2.0 * cloud.range / static_cast<double>(kCells);
 }

@@ -29,6 +29,10 @@ struct PointCloud {
 
 void addPoint(PointCloud& cloud, double x, double y);
 
+// The cloud as a density grid whatever its count, for a plot that draws several clouds
+// together and so holds more than kMaxSinglePoints in all.
+PointCloud binnedCloud(const PointCloud& cloud);
+
 // The centre of a grid cell and the side of a cell, in dioptres.
 double cellSide(const PointCloud& cloud);
 PlotPoint cellCentre(const PointCloud& cloud, int column, int row);

@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
 
   Cohort cohort;
   cohort.files = options.files;
+  cohort.grouped = options.groupPerFile || options.input.groupColumn.has_value();
   OutputFile* csv = nullptr;
   CsvColumns columns;
   columns.id = options.input.idColumn.has_value();
@@ -146,25 +147,42 @@ int main(int argc, char** argv) {
   for (Reading reading : kReadings) {
     stats[static_cast<std::size_t>(reading)] = summarise(sampleOf(cohort, reading));
   }
-  const SummaryTable table = makeSummaryTable(cohort, stats);
-  // t0 and t1 share one scale, so that the two plots compare at a glance.
-  const double readingsExtent = std::max(plotExtent(sampleOf(cohort, Reading::T0), stats[0]),
-                                         plotExtent(sampleOf(cohort, Reading::T1), stats[1]));
-  const std::array<PlotScale, 3> scales = {
-      plotScale(readingsExtent), plotScale(readingsExtent),
-      plotScale(plotExtent(sampleOf(cohort, Reading::Change), stats[2]))};
+  std::vector<std::array<VectorStatistics, 3>> groupStats;
+  for (const GroupCohort& group : cohort.groups) {
+    std::array<VectorStatistics, 3>& g = groupStats.emplace_back();
+    for (Reading reading : kReadings) {
+      const auto i = static_cast<std::size_t>(reading);
+      g[i] = summarise(group.samples[i]);
+    }
+  }
+  const SummaryTable table = makeSummaryTable(cohort, stats, groupStats);
+  // t0 and t1 share one scale, so that the two plots compare at a glance; with groups the
+  // scale holds every group's points and ellipses.
+  std::array<double, 3> extents{};
+  for (Reading reading : kReadings) {
+    const auto i = static_cast<std::size_t>(reading);
+    extents[i] = plotExtent(sampleOf(cohort, reading), stats[i]);
+    for (std::size_t k = 0; k < cohort.groups.size(); ++k) {
+      extents[i] = std::max(extents[i], plotExtent(cohort.groups[k].samples[i], groupStats[k][i]));
+    }
+  }
+  const double readingsExtent = std::max(extents[0], extents[1]);
+  const std::array<PlotScale, 3> scales = {plotScale(readingsExtent), plotScale(readingsExtent),
+                                           plotScale(extents[2])};
 
   if (options.svgPrefix) {
     for (Reading reading : kReadings) {
       auto i = static_cast<std::size_t>(reading);
       OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + readingName(reading) + ".svg");
-      writeOutput(svg,
-                  doubleAnglePlotFile(reading, sampleOf(cohort, reading), stats[i], scales[i]));
+      writeOutput(
+          svg, cohort.groups.empty()
+                   ? doubleAnglePlotFile(reading, sampleOf(cohort, reading), stats[i], scales[i])
+                   : groupedPlotFile(reading, plotGroups(cohort, groupStats, reading), scales[i]));
     }
   }
   if (options.html) {
     OutputFile& page = beginOutputFile(*options.html);
-    writeOutput(page, reportPage(cohort, stats, table, scales));
+    writeOutput(page, reportPage(cohort, stats, table, scales, groupStats));
   }
   finishOutputFiles(summaryText(table));
   return 0;

@@ -88,7 +88,8 @@ ReportOptions parseReportOptions(int argc, char** argv) {
                  "with --group-per-file: the group name of each file, once per file in order")
       ->type_name("NAME")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-      ->expected(1);
+      ->expected(1)
+      ->allow_extra_args(false);
   app.add_option("--csv", options.csv, "write one line per row to FILE")->type_name("FILE");
   app.add_option("--svg", options.svgPrefix,
                  "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg")

@@ -43,13 +43,21 @@ svg { display: block; }
 }
 )";
 
-std::string tableHtml(const SummaryTable& table) {
-  std::string html = "<table>\n<thead><tr><th></th>";
-  for (Reading reading : kReadings) {
-    html += "<th>" + std::string(readingName(reading)) + "</th>";
+// One table of the summary; its title heads the label column, and a line without cells heads
+// the lines below it across the whole table.
+std::string blockHtml(const SummaryBlock& block, bool grouped) {
+  std::string html = std::string(grouped ? "<table class=\"grouped\">" : "<table>") +
+                     "\n<thead><tr><th>" + xmlText(block.title) + "</th>";
+  for (const std::string& column : block.columns) {
+    html += "<th>" + xmlText(column) + "</th>";
   }
   html += "</tr></thead>\n<tbody>\n";
-  for (const SummaryLine& line : table.lines) {
+  for (const SummaryLine& line : block.lines) {
+    if (line.cells.empty()) {
+      html += "<tr><th colspan=\"" + std::to_string(block.columns.size() + 1) + "\">" +
+              xmlText(line.label) + "</th></tr>\n";
+      continue;
+    }
     html += "<tr><th>" + xmlText(line.label) + "</th>";
     for (const std::string& cell : line.cells) {
       html += "<td class=\"value\">" + xmlText(cell) + "</td>";
@@ -59,14 +67,41 @@ std::string tableHtml(const SummaryTable& table) {
   return html + "</tbody>\n</table>\n";
 }
 
+// With groups the tables are wider (a column per group) and there are four of them: no line
+// wraps, a table scrolls sideways on a narrow screen, and in print each table stays on one
+// page in a smaller type, so that eight groups fit across A4.
+constexpr const char* kGroupedStyle = R"(
+table.grouped { margin: 0 0 0.8em 0; break-inside: avoid; page-break-inside: avoid; }
+table.grouped th, table.grouped td { white-space: nowrap; }
+@media screen {
+  .tables { overflow-x: auto; }
+}
+@media print {
+  table.grouped { font-size: 6.5pt; }
+  table.grouped th, table.grouped td { padding: 0 3px; }
+}
+)";
+
+std::string tableHtml(const SummaryTable& table, bool grouped) {
+  std::string html;
+  for (const SummaryBlock& block : table.blocks) {
+    html += blockHtml(block, grouped);
+  }
+  return html;
+}
+
 std::string plotFigure(Reading reading, const Cohort& cohort, const VectorStatistics& stats,
-                       const PlotScale& scale) {
+                       const PlotScale& scale,
+                       const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
   std::string name = readingName(reading);
+  const bool grouped = !cohort.groups.empty();
   return "<figure id=\"figure-" + name + "\">\n" +
-         doubleAnglePlot(reading, sampleOf(cohort, reading), stats, scale) +
+         (grouped ? groupedPlot(reading, plotGroups(cohort, groupStats, reading), scale)
+                  : doubleAnglePlot(reading, sampleOf(cohort, reading), stats, scale)) +
          "<figcaption>Double-angle plot of " +
          (reading == Reading::Change ? std::string("the change") : name) +
-         ", plus-cylinder axes.</figcaption>\n</figure>\n";
+         (grouped ? ", plus-cylinder axes, by group." : ", plus-cylinder axes.") +
+         "</figcaption>\n</figure>\n";
 }
 
 } // namespace
@@ -129,12 +164,17 @@ std::string cumulativeChart(const std::array<VectorStatistics, 3>& stats) {
 }
 
 std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
-                       const SummaryTable& table, const std::array<PlotScale, 3>& scales) {
+                       const SummaryTable& table, const std::array<PlotScale, 3>& scales,
+                       const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
   std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
                      "lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
                      "<title>Astigmatism cohort report</title>\n<style>";
   html += kStyle;
+  const bool grouped = !cohort.groups.empty();
+  if (grouped) {
+    html += kGroupedStyle;
+  }
   html += "</style>\n</head>\n<body>\n";
   // What the page is: the title, the rows and files it was made from.
   html += "<header class=\"page\" id=\"title\">\n<h1>Astigmatism cohort report</h1>\n";
@@ -150,10 +190,12 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
   html += "<section class=\"page\" id=\"plots\">\n<div class=\"plots\">\n";
   for (Reading reading : kReadings) {
     auto i = static_cast<std::size_t>(reading);
-    html += plotFigure(reading, cohort, stats[i], scales[i]);
+    html += plotFigure(reading, cohort, stats[i], scales[i], groupStats);
   }
   html += "</div>\n</section>\n";
-  html += "<section class=\"page\" id=\"summary\">\n<h2>Statistics</h2>\n" + tableHtml(table);
+  html += "<section class=\"page\" id=\"summary\">\n<h2>Statistics</h2>\n";
+  html += grouped ? "<div class=\"tables\">\n" + tableHtml(table, true) + "</div>\n"
+                  : tableHtml(table, false);
   if (!table.notes.empty()) {
     html += "<div class=\"notes\">\n";
     for (const std::string& note : table.notes) {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "report/cohort.h"
 #include "report/double_angle_plot.h"
@@ -25,8 +26,11 @@ inline constexpr int kPrintedPages = 2;
 // The bar chart's colours: t0 in the plots' blue, t1 in orange.
 inline constexpr const char* kT1BarColour = "#E69F00";
 
+// groupStats: each group's statistics, in the order of cohort.groups (empty without groups);
+// with groups the plots are drawn group by group.
 std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
-                       const SummaryTable& table, const std::array<PlotScale, 3>& scales);
+                       const SummaryTable& table, const std::array<PlotScale, 3>& scales,
+                       const std::vector<std::array<VectorStatistics, 3>>& groupStats = {});
 
 // The cumulative bar chart as an <svg> element.
 std::string cumulativeChart(const std::array<VectorStatistics, 3>& stats);

@@ -1,7 +1,10 @@
 #pragma once
 // The special functions the report's statistics use, in one place, so that their results can
-// be made the same on every platform by changing this file alone: the powers and logarithms,
-// the 95% quantile of the F distribution with 2 and m degrees of freedom, and its upper tail.
+// be made the same on every platform by changing this file alone: the powers, logarithms and
+// the exponential, the logarithm of the gamma function, the regularised incomplete beta
+// function, the F distribution with 2 and m degrees of freedom (its 95% quantile and upper
+// tail) and the two-sided tail of Student's t distribution. No other file of the report calls
+// the standard library for these.
 
 namespace torivect::report {
 
@@ -11,11 +14,30 @@ double power(double base, double exponent);
 // ln(1 + value), accurate for small values.
 double logOnePlus(double value);
 
+// ln(value), value > 0.
+double logarithm(double value);
+
+// e to the power value.
+double exponential(double value);
+
+// ln |Gamma(value)|, value > 0.
+double logGamma(double value);
+
+// The regularised incomplete beta function I_x(a, b): the integral of t^(a-1) (1-t)^(b-1)
+// from 0 to x over the complete beta function B(a, b). a > 0, b > 0, 0 <= x <= 1. By the
+// continued fraction of the series, on the side of x where it converges quickly, to about
+// 1e-14 relative.
+double incompleteBeta(double x, double a, double b);
+
 // F(0.95; 2, m): the value that an F-distributed variable with 2 and m degrees of freedom
 // exceeds with probability 0.05. Closed form: m/2 (0.05^(-2/m) - 1). m > 0.
 double fQuantile95TwoDegrees(double m);
 
 // P(F > f) for F with 2 and m degrees of freedom: (1 + 2f/m)^(-m/2). m > 0, f >= 0.
 double fUpperTailTwoDegrees(double f, double m);
+
+// P(|T| >= |t|) for T with df degrees of freedom (df > 0, not necessarily whole):
+// I_(df / (df + t^2))(df/2, 1/2).
+double tTwoSidedP(double t, double df);
 
 } // namespace torivect::report

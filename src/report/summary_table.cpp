@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+
+#include "report/shown_text.h"
+#include "report/two_sample_test.h"
 
 namespace torivect::report {
 namespace {
@@ -43,14 +45,17 @@ std::string ellipseNote(const char* name, const VectorStatistics& s) {
          "<= 1e-9 (trace S)^2).";
 }
 
-// One table line from a figure of each reading, shown only where `exists` holds.
+// The statistics of a table's columns: the readings of the cohort, or one reading of the
+// pooled cohort and of each group.
+using Columns = std::vector<const VectorStatistics*>;
+
+// One table line from a figure of each column, shown only where `exists` holds.
 template <typename Figure, typename Exists>
-SummaryLine line(std::string label, const std::array<VectorStatistics, 3>& stats, Figure figure,
-                 Exists exists) {
+SummaryLine line(std::string label, const Columns& columns, Figure figure, Exists exists) {
   SummaryLine result;
   result.label = std::move(label);
-  for (std::size_t i = 0; i < 3; ++i) {
-    result.cells[i] = exists(stats[i]) ? figure(stats[i]) : kMissing;
+  for (const VectorStatistics* s : columns) {
+    result.cells.push_back(exists(*s) ? figure(*s) : kMissing);
   }
   return result;
 }
@@ -118,6 +123,190 @@ void addListLines(std::vector<std::string>& heading, const Cohort& cohort) {
   }
 }
 
+// The figures of one table, a line each.
+std::vector<SummaryLine> figureLines(const Columns& columns) {
+  std::vector<SummaryLine> l;
+  l.push_back(line(
+      "eyes", columns, [](const auto& s) { return count(s.n); }, always));
+  l.push_back(line(
+      "centroid (D)", columns, [](const auto& s) { return fixed(s.centroidMagnitude, 3); }, any));
+  l.push_back(line(
+      "centroid axis, plus cylinder (deg)", columns,
+      [](const auto& s) { return shownAxis(s.centroidAxis, 1); }, centroidShowsAxis));
+  l.push_back(line("centroid, minus cylinder", columns, minusForm, centroidShowsAxis));
+  l.push_back(line(
+      "SD of x (D)", columns, [](const auto& s) { return fixed(s.sdX, 3); }, spread));
+  l.push_back(line(
+      "SD of y (D)", columns, [](const auto& s) { return fixed(s.sdY, 3); }, spread));
+  l.push_back(line(
+      "SD of the centroid (D)", columns, [](const auto& s) { return fixed(s.sdCentroid, 3); },
+      spread));
+  l.push_back(line(
+      "mean absolute magnitude (D)", columns,
+      [](const auto& s) { return fixed(s.meanMagnitude, 3); }, any));
+  l.push_back(line(
+      "SD of the magnitude (D)", columns, [](const auto& s) { return fixed(s.sdMagnitude, 3); },
+      spread));
+  l.push_back(line(
+      "median magnitude (D)", columns, [](const auto& s) { return fixed(s.medianMagnitude, 3); },
+      any));
+  l.push_back(line(
+      "minimum magnitude (D)", columns, [](const auto& s) { return fixed(s.minimumMagnitude, 2); },
+      any));
+  l.push_back(line(
+      "maximum magnitude (D)", columns, [](const auto& s) { return fixed(s.maximumMagnitude, 2); },
+      any));
+  for (std::size_t step = 0; step < kCumulativeSteps; ++step) {
+    double limit = kCumulativeStep * static_cast<double>(step + 1);
+    l.push_back(line(
+        "magnitude at most " + fixed(limit, 2) + " D (%)", columns,
+        [step](const auto& s) { return fixed(s.cumulativePercent[step], 1); }, any));
+  }
+  l.push_back(line(
+      "without astigmatism (0.00 D)", columns,
+      [](const auto& s) { return count(s.withoutAstigmatism); }, always));
+  l.push_back(line(
+      "with the rule (60 to 120)", columns, [](const auto& s) { return count(s.withTheRule); },
+      always));
+  l.push_back(line(
+      "against the rule (0 to 30, 150 to 180)", columns,
+      [](const auto& s) { return count(s.againstTheRule); }, always));
+  l.push_back(line(
+      "oblique", columns, [](const auto& s) { return count(s.oblique); }, always));
+  l.push_back(line(
+      std::string(kPredictionEllipseName) + ", major semi-axis (D)", columns,
+      [](const auto& s) { return fixed(s.dataEllipse.major, 3); }, ellipses));
+  l.push_back(line(
+      std::string(kPredictionEllipseName) + ", minor semi-axis (D)", columns,
+      [](const auto& s) { return fixed(s.dataEllipse.minor, 3); }, ellipses));
+  l.push_back(line(
+      "major axis on the plot (deg)", columns,
+      [](const auto& s) { return shownAxis(s.dataEllipse.angle, 2); }, orientation));
+  l.push_back(line(
+      "major axis as a cylinder axis (deg)", columns,
+      [](const auto& s) { return fixed(s.dataEllipse.angle / 2.0, 2); }, orientation));
+  l.push_back(line(
+      "F(0.95; 2, n-2)", columns, [](const auto& s) { return fixed(s.criticalF, 3); }, ellipses));
+  l.push_back(line(
+      "95% centroid ellipse, major semi-axis (D)", columns,
+      [](const auto& s) { return fixed(s.centroidEllipse.major, 3); }, ellipses));
+  l.push_back(line(
+      "95% centroid ellipse, minor semi-axis (D)", columns,
+      [](const auto& s) { return fixed(s.centroidEllipse.minor, 3); }, ellipses));
+  l.push_back(line(
+      "Hotelling T2 (centroid against zero)", columns,
+      [](const auto& s) { return fixed(s.hotellingT2, 3); }, ellipses));
+  l.push_back(line(
+      "Hotelling F(2, n-2)", columns, [](const auto& s) { return fixed(s.hotellingF, 3); },
+      ellipses));
+  l.push_back(line(
+      "Hotelling p", columns, [](const auto& s) { return pValue(s.hotellingP); }, ellipses));
+
+  return l;
+}
+
+std::string hotellingNote(const std::string& name, const TwoSampleTest& test) {
+  const std::string note = name + ": no Hotelling test: ";
+  if (test.hotelling == TestStatus::TooFewEyes) {
+    return note + "it needs at least 4 eyes in the two groups and one in each, there are " +
+           count(test.n1) + " and " + count(test.n2) + ".";
+  }
+  return note + "the pooled covariance is singular (det S <= 1e-9 (trace S)^2).";
+}
+
+std::string welchNote(const std::string& name, const TwoSampleTest& test) {
+  const std::string note = name + ": no Welch test: ";
+  if (test.welch == TestStatus::TooFewEyes) {
+    return note + "it needs at least 2 eyes in each group, there are " + count(test.n1) + " and " +
+           count(test.n2) + ".";
+  }
+  return note + "the magnitudes have no spread in either group.";
+}
+
+// One table per reading (the pooled cohort, then each group), then the two-sample tests of
+// each pair of groups, one column per reading; the notes in the same order.
+void addGroupedBlocks(SummaryTable& table, const Cohort& cohort,
+                      const std::array<VectorStatistics, 3>& stats,
+                      const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
+  std::vector<std::string> names = {kPooledColumn};
+  for (const GroupCohort& group : cohort.groups) {
+    names.push_back(shownGroupName(group));
+  }
+  for (Reading reading : kReadings) {
+    const auto r = static_cast<std::size_t>(reading);
+    Columns columns = {&stats[r]};
+    for (const auto& group : groupStats) {
+      columns.push_back(&group[r]);
+    }
+    table.blocks.push_back({readingName(reading), names, figureLines(columns)});
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (columns[c]->ellipseStatus != EllipseStatus::Available) {
+        std::string name = readingName(reading);
+        if (c > 0) {
+          name += ", group " + names[c];
+        }
+        table.notes.push_back(ellipseNote(name.c_str(), *columns[c]));
+      }
+    }
+  }
+
+  if (cohort.groups.size() < 2) {
+    table.notes.push_back("two-sample tests: none, there is only one group.");
+    return;
+  }
+  SummaryBlock tests;
+  tests.title = "two-sample tests";
+  for (Reading reading : kReadings) {
+    tests.columns.emplace_back(readingName(reading));
+  }
+  for (std::size_t i = 0; i < cohort.groups.size(); ++i) {
+    for (std::size_t j = i + 1; j < cohort.groups.size(); ++j) {
+      const std::string pair = names[i + 1] + " against " + names[j + 1];
+      std::array<TwoSampleTest, 3> t;
+      for (Reading reading : kReadings) {
+        const auto r = static_cast<std::size_t>(reading);
+        t[r] = twoSampleTest(cohort.groups[i].samples[r], cohort.groups[j].samples[r]);
+      }
+      auto testLine = [&t](const char* label, auto figure, bool welch) {
+        SummaryLine result{label, {}};
+        for (const TwoSampleTest& test : t) {
+          const TestStatus status = welch ? test.welch : test.hotelling;
+          result.cells.push_back(status == TestStatus::Available ? figure(test) : kMissing);
+        }
+        return result;
+      };
+      tests.lines.push_back({pair, {}});
+      tests.lines.push_back(testLine(
+          "  Hotelling T2 (equal centroids)",
+          [](const TwoSampleTest& x) { return fixed(x.hotellingT2, 3); }, false));
+      tests.lines.push_back(testLine(
+          "  Hotelling F(2, n1+n2-3)",
+          [](const TwoSampleTest& x) { return fixed(x.hotellingF, 3); }, false));
+      tests.lines.push_back(testLine(
+          "  Hotelling p", [](const TwoSampleTest& x) { return pValue(x.hotellingP); }, false));
+      tests.lines.push_back(testLine(
+          "  Welch t (equal mean absolute magnitudes)",
+          [](const TwoSampleTest& x) { return fixed(x.welchT, 3); }, true));
+      tests.lines.push_back(testLine(
+          "  Welch degrees of freedom",
+          [](const TwoSampleTest& x) { return fixed(x.welchDegrees, 2); }, true));
+      tests.lines.push_back(testLine(
+          "  Welch p (two-sided)", [](const TwoSampleTest& x) { return pValue(x.welchP); }, true));
+      for (Reading reading : kReadings) {
+        const TwoSampleTest& test = t[static_cast<std::size_t>(reading)];
+        const std::string name = pair + ", " + readingName(reading);
+        if (test.hotelling != TestStatus::Available) {
+          table.notes.push_back(hotellingNote(name, test));
+        }
+        if (test.welch != TestStatus::Available) {
+          table.notes.push_back(welchNote(name, test));
+        }
+      }
+    }
+  }
+  table.blocks.push_back(std::move(tests));
+}
+
 std::string pad(const std::string& text, std::size_t width, bool right) {
   if (text.size() >= width) {
     return text;
@@ -126,7 +315,45 @@ std::string pad(const std::string& text, std::size_t width, bool right) {
   return right ? filler + text : text + filler;
 }
 
+// One table as plain text. Each column keeps its usual width unless a label or a value needs
+// more; then the whole column widens: a label keeps one blank after it, a value two before
+// it, so that a value's own blank ("-0.676 x 2.9") never reads as a column boundary. A line
+// without cells is its label alone. The label column is as wide in every table of a summary
+// (labelWidth: at least the widest label of them all and a blank).
+std::string blockText(const SummaryBlock& block, std::size_t labelWidth) {
+  std::vector<std::size_t> cellWidth;
+  for (const std::string& column : block.columns) {
+    cellWidth.push_back(std::max(kCellWidth, column.size() + kColumnGap));
+  }
+  for (const SummaryLine& l : block.lines) {
+    for (std::size_t i = 0; i < l.cells.size(); ++i) {
+      cellWidth[i] = std::max(cellWidth[i], l.cells[i].size() + kColumnGap);
+    }
+  }
+  std::string text = pad(block.title, labelWidth, false);
+  for (std::size_t i = 0; i < block.columns.size(); ++i) {
+    text += pad(block.columns[i], cellWidth[i], true);
+  }
+  text += "\n";
+  for (const SummaryLine& l : block.lines) {
+    if (l.cells.empty()) {
+      text += l.label + "\n";
+      continue;
+    }
+    std::string row = pad(l.label, labelWidth, false);
+    for (std::size_t i = 0; i < l.cells.size(); ++i) {
+      row += pad(l.cells[i], cellWidth[i], true);
+    }
+    text += row + "\n";
+  }
+  return text;
+}
+
 } // namespace
+
+std::string shownGroupName(const GroupCohort& group) {
+  return group.name.empty() ? std::string("(no name)") : shownName(group.name);
+}
 
 std::string shownAxis(double axis, int decimals) {
   std::string text = fixed(axis, decimals);
@@ -151,7 +378,8 @@ std::string fixed(double value, int decimals) {
   return text;
 }
 
-SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats) {
+SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
+                              const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
   SummaryTable table;
   std::string files = count(static_cast<std::int64_t>(cohort.files.size())) +
                       (cohort.files.size() == 1 ? " file" : " files");
@@ -169,123 +397,45 @@ SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStati
   }
   addListLines(table.heading, cohort);
 
-  auto& l = table.lines;
-  l.push_back(line(
-      "eyes", stats, [](const auto& s) { return count(s.n); }, always));
-  l.push_back(line(
-      "centroid (D)", stats, [](const auto& s) { return fixed(s.centroidMagnitude, 3); }, any));
-  l.push_back(line(
-      "centroid axis, plus cylinder (deg)", stats,
-      [](const auto& s) { return shownAxis(s.centroidAxis, 1); }, centroidShowsAxis));
-  l.push_back(line("centroid, minus cylinder", stats, minusForm, centroidShowsAxis));
-  l.push_back(line(
-      "SD of x (D)", stats, [](const auto& s) { return fixed(s.sdX, 3); }, spread));
-  l.push_back(line(
-      "SD of y (D)", stats, [](const auto& s) { return fixed(s.sdY, 3); }, spread));
-  l.push_back(line(
-      "SD of the centroid (D)", stats, [](const auto& s) { return fixed(s.sdCentroid, 3); },
-      spread));
-  l.push_back(line(
-      "mean absolute magnitude (D)", stats, [](const auto& s) { return fixed(s.meanMagnitude, 3); },
-      any));
-  l.push_back(line(
-      "SD of the magnitude (D)", stats, [](const auto& s) { return fixed(s.sdMagnitude, 3); },
-      spread));
-  l.push_back(line(
-      "median magnitude (D)", stats, [](const auto& s) { return fixed(s.medianMagnitude, 3); },
-      any));
-  l.push_back(line(
-      "minimum magnitude (D)", stats, [](const auto& s) { return fixed(s.minimumMagnitude, 2); },
-      any));
-  l.push_back(line(
-      "maximum magnitude (D)", stats, [](const auto& s) { return fixed(s.maximumMagnitude, 2); },
-      any));
-  for (std::size_t step = 0; step < kCumulativeSteps; ++step) {
-    double limit = kCumulativeStep * static_cast<double>(step + 1);
-    l.push_back(line(
-        "magnitude at most " + fixed(limit, 2) + " D (%)", stats,
-        [step](const auto& s) { return fixed(s.cumulativePercent[step], 1); }, any));
-  }
-  l.push_back(line(
-      "without astigmatism (0.00 D)", stats,
-      [](const auto& s) { return count(s.withoutAstigmatism); }, always));
-  l.push_back(line(
-      "with the rule (60 to 120)", stats, [](const auto& s) { return count(s.withTheRule); },
-      always));
-  l.push_back(line(
-      "against the rule (0 to 30, 150 to 180)", stats,
-      [](const auto& s) { return count(s.againstTheRule); }, always));
-  l.push_back(line(
-      "oblique", stats, [](const auto& s) { return count(s.oblique); }, always));
-  l.push_back(line(
-      std::string(kPredictionEllipseName) + ", major semi-axis (D)", stats,
-      [](const auto& s) { return fixed(s.dataEllipse.major, 3); }, ellipses));
-  l.push_back(line(
-      std::string(kPredictionEllipseName) + ", minor semi-axis (D)", stats,
-      [](const auto& s) { return fixed(s.dataEllipse.minor, 3); }, ellipses));
-  l.push_back(line(
-      "major axis on the plot (deg)", stats,
-      [](const auto& s) { return shownAxis(s.dataEllipse.angle, 2); }, orientation));
-  l.push_back(line(
-      "major axis as a cylinder axis (deg)", stats,
-      [](const auto& s) { return fixed(s.dataEllipse.angle / 2.0, 2); }, orientation));
-  l.push_back(line(
-      "F(0.95; 2, n-2)", stats, [](const auto& s) { return fixed(s.criticalF, 3); }, ellipses));
-  l.push_back(line(
-      "95% centroid ellipse, major semi-axis (D)", stats,
-      [](const auto& s) { return fixed(s.centroidEllipse.major, 3); }, ellipses));
-  l.push_back(line(
-      "95% centroid ellipse, minor semi-axis (D)", stats,
-      [](const auto& s) { return fixed(s.centroidEllipse.minor, 3); }, ellipses));
-  l.push_back(line(
-      "Hotelling T2 (centroid against zero)", stats,
-      [](const auto& s) { return fixed(s.hotellingT2, 3); }, ellipses));
-  l.push_back(line(
-      "Hotelling F(2, n-2)", stats, [](const auto& s) { return fixed(s.hotellingF, 3); },
-      ellipses));
-  l.push_back(line(
-      "Hotelling p", stats, [](const auto& s) { return pValue(s.hotellingP); }, ellipses));
-
-  for (Reading reading : kReadings) {
-    const VectorStatistics& s = stats[static_cast<std::size_t>(reading)];
-    if (s.ellipseStatus != EllipseStatus::Available) {
-      table.notes.push_back(ellipseNote(readingName(reading), s));
+  if (groupStats.empty()) {
+    Columns columns;
+    for (const VectorStatistics& s : stats) {
+      columns.push_back(&s);
     }
+    std::vector<std::string> names;
+    for (Reading reading : kReadings) {
+      names.emplace_back(readingName(reading));
+    }
+    table.blocks.push_back({"", names, figureLines(columns)});
+    for (Reading reading : kReadings) {
+      const VectorStatistics& s = stats[static_cast<std::size_t>(reading)];
+      if (s.ellipseStatus != EllipseStatus::Available) {
+        table.notes.push_back(ellipseNote(readingName(reading), s));
+      }
+    }
+    return table;
   }
+  addGroupedBlocks(table, cohort, stats, groupStats);
   return table;
 }
 
 std::string summaryText(const SummaryTable& table) {
-  // Each column keeps its usual width unless a label or a value needs more; then the whole
-  // column widens: a label keeps one blank after it, a value two before it, so that a value's
-  // own blank ("-0.676 x 2.9") never reads as a column boundary.
-  std::size_t labelWidth = kLabelWidth;
-  std::array<std::size_t, 3> cellWidth{};
-  for (std::size_t i = 0; i < 3; ++i) {
-    cellWidth[i] = std::max(kCellWidth, std::strlen(readingName(kReadings[i])) + kColumnGap);
-  }
-  for (const SummaryLine& l : table.lines) {
-    labelWidth = std::max(labelWidth, l.label.size() + 1);
-    for (std::size_t i = 0; i < 3; ++i) {
-      cellWidth[i] = std::max(cellWidth[i], l.cells[i].size() + kColumnGap);
-    }
-  }
   std::string text;
   for (const std::string& heading : table.heading) {
     text += heading + "\n";
   }
-  text += '\n';
-  text += std::string(labelWidth, ' ');
-  for (std::size_t i = 0; i < 3; ++i) {
-    text += pad(readingName(kReadings[i]), cellWidth[i], true);
-  }
-  text += "\n";
-  for (const SummaryLine& l : table.lines) {
-    std::string row = pad(l.label, labelWidth, false);
-    for (std::size_t i = 0; i < 3; ++i) {
-      row += pad(l.cells[i], cellWidth[i], true);
+  std::size_t labelWidth = kLabelWidth;
+  for (const SummaryBlock& block : table.blocks) {
+    labelWidth = std::max(labelWidth, block.title.size() + 1);
+    for (const SummaryLine& l : block.lines) {
+      if (!l.cells.empty()) {
+        labelWidth = std::max(labelWidth, l.label.size() + 1);
+      }
     }
-    text += row + "\n";
+  }
+  for (const SummaryBlock& block : table.blocks) {
+    text += '\n';
+    text += blockText(block, labelWidth);
   }
   if (!table.notes.empty()) {
     text += "\n";

@@ -1,7 +1,10 @@
 #pragma once
-// The statistics table of a cohort, one line per figure and one column per reading (t0, t1,
-// change), with the notes that say why a figure is missing. The plain-text summary on
-// standard output and the table of the HTML page are both made from it.
+// The statistics tables of a cohort, one line per figure, with the notes that say why a
+// figure is missing. Without groups there is one table, one column per reading (t0, t1,
+// change). With groups there is one table per reading, its columns the pooled cohort and then
+// each group, and a table of the two-sample tests of each pair of groups, one column per
+// reading. The plain-text summary on standard output and the tables of the HTML page are
+// both made from it.
 
 #include <array>
 #include <string>
@@ -13,18 +16,36 @@ namespace torivect::report {
 
 inline constexpr const char* kReportVersion = "3.1.0";
 
+// The name of the pooled cohort's column in a grouped table.
+inline constexpr const char* kPooledColumn = "pooled";
+
 struct SummaryLine {
   std::string label;
-  std::array<std::string, 3> cells; // "-" where the figure does not exist
+  // One per column, "-" where the figure does not exist; none on a line that heads the lines
+  // below it (the pair of groups a test compares).
+  std::vector<std::string> cells;
+};
+
+struct SummaryBlock {
+  std::string title; // above the labels: the reading, or empty for the table without groups
+  std::vector<std::string> columns;
+  std::vector<SummaryLine> lines;
 };
 
 struct SummaryTable {
   std::vector<std::string> heading; // lines about the input and the rows left out
-  std::vector<SummaryLine> lines;
+  std::vector<SummaryBlock> blocks;
   std::vector<std::string> notes;
 };
 
-SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats);
+// stats: the pooled cohort's, by reading; groupStats: each group's, in the order of
+// cohort.groups (empty without groups).
+SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
+                              const std::vector<std::array<VectorStatistics, 3>>& groupStats = {});
+
+// A group's name as the tables, the notes and the plots show it: as shownName shows it, or
+// "(no name)" for an empty one.
+std::string shownGroupName(const GroupCohort& group);
 
 // The table as plain text, LF-ended lines, fixed columns.
 std::string summaryText(const SummaryTable& table);

@@ -2,7 +2,10 @@
 # The HTML page in a real browser (headless Chromium): screenshots at two window widths whose
 # three plot regions are not blank and hold the point colour, and a PDF printed on A4 with the
 # page count the page's print rules promise (2: the title and the plots, then the table and
-# the bar chart), read with pdfinfo.
+# the bar chart), read with pdfinfo. Then a grouped page (two groups, tests/report/data): its
+# plot regions hold the colours of both groups, and in print the title and the three plots
+# fill the first page, and each of its four tables (t0, t1, change, the two-sample tests)
+# stands whole on one page after it, read with pdftotext.
 #   browser_check.sh TORIVECT_REPORT DOCS_DIR
 set -euo pipefail
 report=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -64,3 +67,56 @@ if [ "$pages" != 2 ] || ! echo "$size" | grep -q '(A4)'; then
   echo "the printed page should be 2 A4 pages"
   exit 1
 fi
+
+# The grouped page: two groups of 5 and 6 eyes, each file a group. Its title block has the
+# same three lines, and with two groups the plots keep their 520:600.
+(cd "$here/data" && "$report" --group-per-file --group-name A --group-name B \
+  --html "$work/grouped.html" groups-a.txt groups-b.txt >/dev/null)
+for width in 1280 800; do
+  "${browser[@]}" --user-data-dir="$work/profile-grouped-$width" --window-size="$width,3000" \
+    --screenshot="$work/grouped-$width.png" "file://$work/grouped.html" >"$work/shot.log" 2>&1 ||
+    { cat "$work/shot.log"; exit 1; }
+  echo "grouped page, window $width pixels wide:"
+  for colour in 0072B2 D55E00; do
+    # shellcheck disable=SC2046 # the regions are words of their own
+    python3 "$here/png_regions.py" "$work/grouped-$width.png" "$colour" $(regions "$width")
+  done
+done
+
+"${browser[@]}" --user-data-dir="$work/profile-grouped-pdf" --no-pdf-header-footer \
+  --print-to-pdf="$work/grouped.pdf" "file://$work/grouped.html" >"$work/pdf.log" 2>&1 ||
+  { cat "$work/pdf.log"; exit 1; }
+pages=$(pdfinfo "$work/grouped.pdf" | awk '/^Pages:/ { print $2 }')
+echo "grouped page printed: $pages pages"
+# Each printed page as text, its lines without their leading blanks.
+for p in $(seq 1 "$pages"); do
+  pdftotext -f "$p" -l "$p" -layout "$work/grouped.pdf" - | sed 's/^ *//' >"$work/page-$p.txt"
+done
+for title in "Astigmatism at t0 (plus cylinder)" "Astigmatism at t1 (plus cylinder)" \
+  "Change of astigmatism (plus cylinder)"; do
+  grep -q -F "$title" "$work/page-1.txt" ||
+    { echo "the first printed page lacks the plot \"$title\""; exit 1; }
+done
+# Each table: its title line and its last line on one page, after the first.
+for table in "t0|Hotelling p" "t1|Hotelling p" "change|Hotelling p" \
+  "two-sample tests|Welch p (two-sided)"; do
+  title=${table%%|*}
+  last=${table#*|}
+  first=0
+  for p in $(seq 2 "$pages"); do
+    if grep -q -E "^$title +(pooled|t0) " "$work/page-$p.txt"; then
+      first=$p
+      break
+    fi
+  done
+  if [ "$first" = 0 ]; then
+    echo "no printed page after the first holds the table \"$title\""
+    exit 1
+  fi
+  # The table's last line follows its title on the same page.
+  if ! sed -n -E "/^$title +(pooled|t0) /,\$p" "$work/page-$first.txt" | grep -q -F "$last"; then
+    echo "the table \"$title\" is cut across printed pages"
+    exit 1
+  fi
+  echo "table \"$title\": whole on page $first"
+done

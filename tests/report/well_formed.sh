@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every SVG and the HTML page of a run are well-formed XML (xmllint --noout), for a small
-# cohort with ellipses, one without (singular), and one past the single-point limit (the
-# density layer).
+# cohort with ellipses, one without (singular), one past the single-point limit (the
+# density layer), and two groups, each file a group.
 #   well_formed.sh TORIVECT_REPORT XMLLINT DATA_DIR
 # A cross build names the emulator that runs the tool in TORIVECT_REPORT_EMULATOR.
 set -euo pipefail
@@ -27,5 +27,14 @@ for name in worked-example one-axis large; do
     fi
   done
 done
-[ $status = 0 ] && echo "well-formed: 12 files"
+"${report[@]}" --group-per-file --svg "$work/grouped" --html "$work/grouped.html" \
+  "$data/groups-a.txt" "$data/groups-b.txt" >/dev/null
+for file in "$work/grouped-t0.svg" "$work/grouped-t1.svg" "$work/grouped-change.svg" \
+  "$work/grouped.html"; do
+  if ! "$xmllint" --noout "$file"; then
+    echo "not well-formed: $(basename "$file")"
+    status=1
+  fi
+done
+[ $status = 0 ] && echo "well-formed: 16 files"
 exit $status
