@@ -271,8 +271,9 @@ void chooseColumns(TableRead& read) {
       }
     }
     if (left.size() != kReadingCells) {
-      failRun(fileName(read) + ": " + std::to_string(left.size()) +
-              " columns besides --id and --group where 4 are taken in order (" +
+      failRun(fileName(read) + ": the header has " + std::to_string(left.size()) +
+              (left.size() == 1 ? " column" : " columns") +
+              " besides --id and --group; without --t0 and --t1 it must have 4 (" +
               headerColumns(read) + "; " + kColumnOptions + ")");
     }
     for (std::size_t r = 0; r < kReadingCells; ++r) {
