@@ -1,5 +1,8 @@
 #pragma once
-// Reading the data files of a cohort: rows of four free-form numbers by the batch run's rules
+// Reading the data files of a cohort. A table (inputKindOf) is read by report/table_reader.h;
+// what follows is about batch data files.
+//
+// Batch data files: rows of four free-form numbers by the batch run's rules
 // and code, streamed one row at a time in one pass over each input (a file, a pipe, a device),
 // in the memory of the line source's block buffer whatever the input's size. Each file is
 // opened for reading only (the report never creates or changes an input file); a value a row

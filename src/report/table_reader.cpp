@@ -69,6 +69,7 @@ struct TableRead {
   long commas = 0;
 
   // The header.
+  std::size_t headerSize = 0; // the bytes read up to the header line's end
   std::vector<std::string> names{};
   std::vector<Role> roles{};             // by column
   std::vector<std::uint8_t> readingOf{}; // by column, for Role::Reading
@@ -480,6 +481,10 @@ void endRecord(TableRead& read) {
 }
 
 void parseByte(TableRead& read, unsigned char c) {
+  if (read.phase == Phase::Header && ++read.headerSize > kTableHeaderLimit) {
+    failRun(fileName(read) + ": no header line within the first " +
+            std::to_string(kTableHeaderLimit) + " bytes");
+  }
   if (c == kLf && read.crPending) {
     read.crPending = false; // the LF of a CR LF: the line has ended already
     if (!read.atRecordStart && read.cellState == CellState::Quoted) {
@@ -662,6 +667,13 @@ FileReadCounts readTable(int fd, const std::string& path, const InputOptions& op
     }
     std::size_t i = 0;
     const auto size = static_cast<std::size_t>(got);
+    if (!bomDecided && bomSeen == 0 && size >= 2 &&
+        ((block[0] == 0xFF && block[1] == 0xFE) || (block[0] == 0xFE && block[1] == 0xFF))) {
+      // Read byte by byte, UTF-16 text would be cells of letters and NUL bytes.
+      failRun(fileName(read) +
+              ": the table is UTF-16 text (as \"Unicode text\" exports are): save it as CSV, "
+              "in UTF-8 or Latin-1");
+    }
     while (!bomDecided && i < size) {
       if (block[i] == kBom[bomSeen]) {
         ++i;

@@ -322,6 +322,11 @@ TEST(TableReader, ExportStyles) {
        {},
        "whole-sheet.csv: column \"patient\" is chosen twice (by --t0 and another of --t0, --t1, "
        "--id, --group)"},
+      {"utf16.txt",
+       {"--table"},
+       {},
+       "utf16.txt: the table is UTF-16 text (as \"Unicode text\" exports are): save it as CSV, in "
+       "UTF-8 or Latin-1"},
       {"short-row.csv", {}, {}, "short-row.csv:3: 3 cells where the header has 4 columns"},
       {"open-quote.csv",
        {},
