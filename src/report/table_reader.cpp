@@ -36,8 +36,9 @@ bool isLineEnd(unsigned char c) {
 enum Reading : std::size_t { T0Magnitude, T0Axis, T1Magnitude, T1Axis, kReadingCells };
 const char* const kReadingOption[kReadingCells] = {"--t0", "--t0", "--t1", "--t1"};
 
-// What a cell of a record is for.
-enum class Role : std::uint8_t { None, Reading, Id, Group };
+// What a cell of a record is for. Unnamed: a column whose header name is empty, where the
+// readings are taken in order; it must stay empty, since no reading can be said to be in it.
+enum class Role : std::uint8_t { None, Reading, Id, Group, Name, Unnamed };
 
 struct ReadingCell {
   std::size_t column = kNoColumn;
@@ -88,7 +89,8 @@ struct TableRead {
   bool atRecordStart = true;
   std::int64_t recordLine = 0;
   bool recordHasText = false;
-  bool extraText = false; // text in a cell beyond the header's columns
+  bool extraText = false;              // text in a cell beyond the header's columns
+  std::size_t unnamedText = kNoColumn; // the first unnamed column with text in this record
   std::size_t cellIndex = 0;
   CellState cellState = CellState::Start;
   bool cellQuoted = false;
@@ -267,7 +269,9 @@ void chooseColumns(TableRead& read) {
   } else {
     std::vector<std::size_t> left;
     for (std::size_t i = 0; i < count; ++i) {
-      if (read.roles[i] == Role::None) {
+      if (read.roles[i] == Role::None && read.names[i].empty()) {
+        read.roles[i] = Role::Unnamed; // "a,b,c,d,": the last comma makes no column
+      } else if (read.roles[i] == Role::None) {
         left.push_back(i);
       }
     }
@@ -307,7 +311,7 @@ void beginCell(TableRead& read) {
   if (read.phase == Phase::Header) {
     read.nameText.clear();
     read.text = &read.nameText;
-    read.role = Role::Id; // kept as text
+    read.role = Role::Name;
     return;
   }
   if (read.cellIndex >= read.roles.size()) {
@@ -316,6 +320,8 @@ void beginCell(TableRead& read) {
   read.role = read.roles[read.cellIndex];
   switch (read.role) {
   case Role::None:
+  case Role::Name:
+  case Role::Unnamed:
     break;
   case Role::Reading:
     read.scan = &read.cells[read.readingOf[read.cellIndex]].scan;
@@ -337,6 +343,7 @@ void beginRecord(TableRead& read) {
   read.recordLine = read.line;
   read.recordHasText = false;
   read.extraText = false;
+  read.unnamedText = kNoColumn;
   read.cellIndex = 0;
   for (ReadingCell& cell : read.cells) {
     cell.value = CellValue::Empty;
@@ -353,6 +360,8 @@ void content(TableRead& read, unsigned char c) {
     if (read.role == Role::None && read.cellIndex >= read.roles.size() &&
         read.phase == Phase::Records) {
       read.extraText = true;
+    } else if (read.role == Role::Unnamed && read.unnamedText == kNoColumn) {
+      read.unnamedText = read.cellIndex;
     }
   }
   if (read.scan != nullptr) {
@@ -424,6 +433,12 @@ void endRecordOfEye(TableRead& read) {
   if (read.cellIndex < read.names.size() || read.extraText) {
     failRun(at(read, read.recordLine) + std::to_string(read.cellIndex) +
             " cells where the header has " + std::to_string(read.names.size()) + " columns" +
+            idSuffix(read));
+  }
+  if (read.unnamedText != kNoColumn) {
+    failRun(at(read, read.recordLine) + "column " + std::to_string(read.unnamedText + 1) +
+            " has no name in the header but holds text (name it, or choose the readings with "
+            "--t0 MAG,AXIS --t1 MAG,AXIS)" +
             idSuffix(read));
   }
   for (const std::size_t r : read.columnOrder) {

@@ -177,6 +177,13 @@ TEST(TableReader, ExportStyles) {
       // Units after the numbers, with and without blanks, in any case; the degree sign in
       // UTF-8 and as the Latin-1 byte 0xB0.
       {"units.csv", {}, kFourEyes, ""},
+      // A separator after each line's last cell, as some exports write it: the header's
+      // last column has no name and stays empty.
+      {"trailing-comma.csv",
+       {},
+       {{2, 1.25f, 90.0f, 0.5f, 180.0f}, {3, 2.8f, 89.0f, 0.75f, 95.0f}},
+       "",
+       1},
       // The kind comes from the name in any case, or from --table.
       {"upper.CSV", {}, kFourEyes, ""},
       {"plain-table.txt", {"--table"}, kFourEyes, ""},
@@ -327,6 +334,11 @@ TEST(TableReader, ExportStyles) {
        {},
        "utf16.txt: the table is UTF-16 text (as \"Unicode text\" exports are): save it as CSV, in "
        "UTF-8 or Latin-1"},
+      {"unnamed-text.csv",
+       {},
+       {},
+       "unnamed-text.csv:3: column 3 has no name in the header but holds text (name it, or "
+       "choose the readings with --t0 MAG,AXIS --t1 MAG,AXIS)"},
       {"short-row.csv", {}, {}, "short-row.csv:3: 3 cells where the header has 4 columns"},
       {"open-quote.csv",
        {},
