@@ -260,12 +260,14 @@ TEST(TableReader, ExportStyles) {
        "",
        1},
       // Infinities and not-a-numbers as the program reads them, and its other number forms:
-      // a bare exponent sign, a D exponent, an E exponent.
+      // a bare exponent sign, a D exponent, an E exponent; long mantissas, an underflow to
+      // zero and one to the least subnormal.
       {"exceptional.csv",
        {},
        {{2, kInf, 90.0f, kNan, 180.0f},
         {3, -kInf, 0.0f, -kNan, 10.0f},
-        {4, 15.0f, 45.0f, 0.2f, 150.0f}},
+        {4, 15.0f, 45.0f, 0.2f, 150.0f},
+        {5, 0.123456789f, 179.999999999f, 0.0f, 1e-45f}},
        ""},
       // A cell that is no number, left out with --skip-bad.
       {"not-a-number.csv",
@@ -273,7 +275,11 @@ TEST(TableReader, ExportStyles) {
        {{2, 1.25f, 90.0f, 0.5f, 180.0f}, {3, 2.8f, 89.0f, 0.0f, 0.0f, P, B}},
        ""},
 
+      // A header and no eye: nothing is read (the run as a whole has no rows).
+      {"header-only.csv", {}, {}, "", 1},
+
       // The files that cannot be read as they stand.
+      {"empty.csv", {}, {}, "empty.csv: no header line: the table is empty"},
       {"no-header.csv", {}, {}, "no-header.csv" + kFirstLineNumbers},
       {"bom-no-header.csv", {}, {}, "bom-no-header.csv" + kFirstLineNumbers},
       {"not-a-number.csv",
