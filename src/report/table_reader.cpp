@@ -48,7 +48,13 @@ struct ReadingCell {
 };
 
 enum class Phase { Detect, Header, Records };
-enum class CellState { Start, Unquoted, Quoted, QuoteSeen, AfterQuote };
+enum class CellState {
+  Start,      // blanks only so far; a quote here opens a quoted cell
+  Unquoted,   // up to the separator or the line's end
+  Quoted,     // up to the next quote, separators and line ends included
+  QuoteSeen,  // a quote inside quotes: another one is a quote of the text, else the cell closes
+  AfterQuote, // blanks after the closing quote, passed over
+};
 
 struct TableRead {
   const std::string& path;
