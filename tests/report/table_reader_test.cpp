@@ -187,6 +187,14 @@ TEST(TableReader, ExportStyles) {
       // The kind comes from the name in any case, or from --table.
       {"upper.CSV", {}, kFourEyes, ""},
       {"plain-table.txt", {"--table"}, kFourEyes, ""},
+      // --batch reads a *.csv file as a batch data file: rows numbered from 1.
+      {"no-header.csv",
+       {"--batch"},
+       {{1, 1.25f, 90.0f, 0.5f, 180.0f},
+        {2, 2.8f, 89.0f, 0.75f, 95.0f},
+        {3, 0.5f, 10.0f, 0.25f, 170.0f},
+        {4, 3.75f, 175.0f, 1.5f, 5.0f}},
+       ""},
       // Empty post-op cells of three eyes lost to follow-up: their t1 is missing, and no eye
       // takes another's values.
       {"empty-followup.csv",
