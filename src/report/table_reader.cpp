@@ -674,6 +674,7 @@ FileReadCounts readTable(int fd, const std::string& path, const InputOptions& op
   static constexpr unsigned char kBom[3] = {0xEF, 0xBB, 0xBF};
   std::size_t bomSeen = 0; // bytes of a byte order mark matched at the start
   bool bomDecided = false;
+  bool anyRead = false;
   std::vector<unsigned char> block(kBlockSize);
   for (;;) {
     const ssize_t got = ::read(fd, block.data(), block.size());
@@ -681,11 +682,13 @@ FileReadCounts readTable(int fd, const std::string& path, const InputOptions& op
       if (errno == EINTR) {
         continue;
       }
-      failRun(systemMessage(path + ":" + std::to_string(read.line), errno));
+      // The line only once some of the file has been read, as for batch data files.
+      failRun(systemMessage(anyRead ? path + ":" + std::to_string(read.line) : path, errno));
     }
     if (got == 0) {
       break;
     }
+    anyRead = true;
     std::size_t i = 0;
     const auto size = static_cast<std::size_t>(got);
     if (!bomDecided && bomSeen == 0 && size >= 2 &&

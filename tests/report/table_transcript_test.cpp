@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "report/report_run.h"
@@ -33,6 +34,18 @@ TEST(TableTranscript, WorkedExampleAsSpreadsheetExports) {
     EXPECT_EQ(result.err, "") << file;
     EXPECT_EQ(result.exitStatus, 0) << file;
   }
+}
+
+// A table that cannot be read is named as a batch data file is: without a line before any of
+// it has been read.
+TEST(TableTranscript, ADirectoryNamedAsATable) {
+  const std::string dir = makeTempDirectory();
+  ASSERT_EQ(::mkdir((dir + "/eyes.csv").c_str(), 0700), 0);
+  const ProgramResult result = runReport(dir, {"eyes.csv"});
+  EXPECT_EQ(result.err, "eyes.csv: Is a directory\n");
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.out, "");
+  removeTree(dir);
 }
 
 } // namespace
