@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "report/output_files.h"
 #include "report/shown_text.h"
 #include "report/table_cell.h"
+#include "textio/platform_io.h"
 
 namespace torivect::report {
 namespace {
@@ -677,7 +678,7 @@ FileReadCounts readTable(int fd, const std::string& path, const InputOptions& op
   bool anyRead = false;
   std::vector<unsigned char> block(kBlockSize);
   for (;;) {
-    const ssize_t got = ::read(fd, block.data(), block.size());
+    const std::ptrdiff_t got = readSome(fd, block.data(), block.size());
     if (got < 0) {
       if (errno == EINTR) {
         continue;
