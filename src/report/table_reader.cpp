@@ -159,6 +159,20 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
+// The same as trimmed, without a new string for every eye's ID.
+void trimInPlace(std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0 && isBlank(static_cast<unsigned char>(text[end - 1]))) {
+    --end;
+  }
+  text.resize(end);
+  std::size_t begin = 0;
+  while (begin < end && isBlank(static_cast<unsigned char>(text[begin]))) {
+    ++begin;
+  }
+  text.erase(0, begin);
+}
+
 bool sameInAnyCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
     return false;
@@ -387,7 +401,7 @@ void content(TableRead& read, unsigned char c) {
 
 void endCell(TableRead& read) {
   if (read.text != nullptr && !read.cellQuoted) {
-    *read.text = trimmed(*read.text);
+    trimInPlace(*read.text);
   }
   if (read.phase == Phase::Header) {
     read.names.push_back(read.nameText);
