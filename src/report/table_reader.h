@@ -18,8 +18,11 @@
 // Blank lines and records whose cells are all empty are passed over and counted. An empty
 // chosen cell makes its reading missing; a cell that is no number is an error, or with
 // --skip-bad makes its reading bad. Every other problem (a first line of numbers, a column
-// that no option can find, a record with more or fewer cells than the header, a quote never
-// closed) ends the run with a message that names the file, the line and the option to use.
+// that no option can find, a record with fewer cells than the header or with text beyond its
+// columns, text in a column the header leaves unnamed where the readings are taken in order,
+// two decimal marks, a quote never closed, UTF-16 text) ends the run with a message that
+// names the file, the line and the option to use. A record's line is the line it starts on
+// (the header's is 1), and the messages about a record add its ID where --id is given.
 
 #include <string>
 
