@@ -136,6 +136,10 @@ State afterWord(CellScan& scan, unsigned char c) {
   if (isBlank(c)) {
     return State::Trail;
   }
+  const std::string_view word(scan.word, scan.wordSize);
+  if (word.size() >= 4 && word.substr(0, 4) == "nan(" && word.back() != ')' && isHex(c)) {
+    return State::Word; // a payload digit: checked, not kept, as the program reads it
+  }
   if (isHex(c) || lower(c) == 'i' || lower(c) == 'n' || lower(c) == 't' || lower(c) == 'y' ||
       c == '(' || c == ')') {
     return addTo(scan.word, scan.wordSize, c, State::Word);
@@ -211,8 +215,8 @@ bool unitFits(const CellScan& scan, CellUnit unit) {
   return false;
 }
 
-// inf, infinity, nan and nan(hex digits), as the program reads them; nullopt-like false for
-// any other word.
+// inf, infinity, nan and nan(hex digits), in any case, as the program reads them: the value
+// with the sign written; false for any other word.
 bool exceptionalValue(const CellScan& scan, float& value) {
   const std::string_view word(scan.word, scan.wordSize);
   float magnitude = 0.0f;

@@ -80,7 +80,8 @@ TEST(TableCell, TheProgramsFloatForEveryNumberForm) {
                                           "nan",
                                           "-NaN",
                                           "nan(7fc00000)",
-                                          "NAN()"};
+                                          "NAN()",
+                                          "nan(0123456789abcdefABCDEF0123456789)"};
   std::string failures;
   for (const std::string& text : texts) {
     float scanned = 0.0f;
