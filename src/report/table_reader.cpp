@@ -137,6 +137,16 @@ std::string headerColumns(const TableRead& read) {
   return list;
 }
 
+std::string separatorName(char separator) {
+  if (separator == '\t') {
+    return "tabs";
+  }
+  std::string name = "\"";
+  name += separator;
+  name += '"';
+  return name;
+}
+
 std::string idSuffix(const TableRead& read) {
   if (read.idColumn == kNoColumn) {
     return {};
@@ -453,8 +463,9 @@ void checkMark(TableRead& read, const ReadingCell& cell) {
 void endRecordOfEye(TableRead& read) {
   if (read.cellIndex < read.names.size() || read.extraText) {
     failRun(at(read, read.recordLine) + std::to_string(read.cellIndex) +
-            " cells where the header has " + std::to_string(read.names.size()) + " columns" +
-            idSuffix(read));
+            " cells where the header has " + std::to_string(read.names.size()) +
+            " columns, separated by " + separatorName(read.separator) +
+            " (--separator sets the separator)" + idSuffix(read));
   }
   if (read.unnamedText != kNoColumn) {
     failRun(at(read, read.recordLine) + "column " + std::to_string(read.unnamedText + 1) +
@@ -658,7 +669,10 @@ void finishTable(TableRead& read) {
   }
   if (!read.atRecordStart) {
     if (read.cellState == CellState::Quoted) {
-      failRun(at(read, read.quoteLine) + "the quote that opens a cell here is never closed");
+      const std::string where =
+          read.phase == Phase::Header ? "a column name" : columnName(read, read.cellIndex) + ":";
+      failRun(at(read, read.quoteLine) + where +
+              " the quote that opens the cell here is never closed");
     }
     endRecord(read);
   }

@@ -353,11 +353,15 @@ TEST(TableReader, ExportStyles) {
        {},
        "unnamed-text.csv:3: column 3 has no name in the header but holds text (name it, or "
        "choose the readings with --t0 MAG,AXIS --t1 MAG,AXIS)"},
-      {"short-row.csv", {}, {}, "short-row.csv:3: 3 cells where the header has 4 columns"},
+      {"short-row.csv",
+       {},
+       {},
+       "short-row.csv:3: 3 cells where the header has 4 columns, separated by \",\" "
+       "(--separator sets the separator)"},
       {"open-quote.csv",
        {},
        {},
-       "open-quote.csv:3: the quote that opens a cell here is never closed"},
+       "open-quote.csv:3: column \"pre_axis\": the quote that opens the cell here is never closed"},
   };
   for (const TableCase& c : cases) {
     std::string options;
