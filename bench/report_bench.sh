@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # torivect-report's speed and memory on 10^6 rows, against the lean baseline (strtof, the
 # batch arithmetic, vector sums): median wall time of alternating runs, their ratio, and the
-# peak resident memory of each. Goals: at most 1.5x the baseline's time, at most 64 MB.
+# peak resident memory of each. Goals: at most 1.5x the baseline's time, at most 64 MB; the
+# same values as a table (a CSV with an ID column) within 1.5x the time of the batch file.
 #   bench/report_bench.sh [RUNS]   (from the repository root)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,12 +14,17 @@ bench=build/bench/bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$bench/report_rows" 1000000 >"$work/rows.txt"
-echo "rows: 1000000 ($(stat -c %s "$work/rows.txt") bytes)"
+"$bench/report_rows" 1000000 --table >"$work/rows.csv"
+echo "rows: 1000000 ($(stat -c %s "$work/rows.txt") bytes; as a table $(stat -c %s "$work/rows.csv") bytes)"
 "$bench/run_alternating" --runs "$runs" --warmup 1 -- \
   baseline /dev/null /dev/null "$bench/report_baseline" "$work/rows.txt" --- \
   report /dev/null /dev/null build/bench/torivect-report "$work/rows.txt" --- \
   report-all-outputs /dev/null /dev/null build/bench/torivect-report --csv "$work/r.csv" \
-  --svg "$work/p" --html "$work/r.html" "$work/rows.txt" | tee "$work/times"
+  --svg "$work/p" --html "$work/r.html" "$work/rows.txt" --- \
+  report-table /dev/null /dev/null build/bench/torivect-report --t0 2,3 --t1 4,5 "$work/rows.csv" --- \
+  report-table-id /dev/null /dev/null build/bench/torivect-report --id id "$work/rows.csv" --- \
+  report-table-pipe /dev/null /dev/null bash -c "cat \"\$1\" | \"\$2\" --id id --table /dev/stdin" - \
+  "$work/rows.csv" build/bench/torivect-report | tee "$work/times"
 awk '
   { median[$1] = $2; rss[$1] = $6 }
   END {
@@ -27,4 +33,8 @@ awk '
       median["report-all-outputs"] / median["baseline"]
     printf "peak memory: report %.1f MB, with all outputs %.1f MB, baseline %.1f MB (goal at most 64 MB)\n",
       rss["report"] / 1024, rss["report-all-outputs"] / 1024, rss["baseline"] / 1024
+    printf "table / batch file: %.2fx (columns by number), with --id %.2fx (goal at most 1.5x)\n",
+      median["report-table"] / median["report"], median["report-table-id"] / median["report"]
+    printf "peak memory of the table: %.1f MB, with --id %.1f MB, from a pipe %.1f MB (goal at most 64 MB)\n",
+      rss["report-table"] / 1024, rss["report-table-id"] / 1024, rss["report-table-pipe"] / 1024
   }' "$work/times"

@@ -1,7 +1,10 @@
 // Writes N rows of a cohort (default 1,000,000) as a data file of the batch run: magnitudes
 // with two decimals from 0 to 6 D, whole-degree axes from 0 to 180, the same every time.
+// With --table, the same values as a spreadsheet's CSV: a header line, then one eye per line
+// with an ID column first ("P" and the eye's number) and commas between the cells.
 //
 //   report_rows [N] > rows.txt
+//   report_rows N --table > rows.csv
 
 #include <cstdint>
 #include <cstdio>
@@ -10,20 +13,23 @@
 
 int main(int argc, char** argv) {
   long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1'000'000;
+  const bool table = argc > 2 && std::string(argv[2]) == "--table";
   std::uint64_t state = 0x9E3779B97F4A7C15u;
   auto next = [&state](std::uint32_t bound) {
     state = state * 6364136223846793005u + 1442695040888963407u;
     return static_cast<std::uint32_t>((state >> 33) % bound);
   };
-  std::string text;
+  std::string text = table ? "id,pre_mag,pre_axis,post_mag,post_axis\n" : "";
   char line[64];
   for (long i = 0; i < rows; ++i) {
     std::uint32_t m0 = next(601);
     std::uint32_t a0 = next(181);
     std::uint32_t m1 = next(301);
     std::uint32_t a1 = next(181);
-    int n = std::snprintf(line, sizeof line, "%u.%02u %u %u.%02u %u\n", m0 / 100, m0 % 100, a0,
-                          m1 / 100, m1 % 100, a1);
+    int n = table ? std::snprintf(line, sizeof line, "P%ld,%u.%02u,%u,%u.%02u,%u\n", i + 1,
+                                  m0 / 100, m0 % 100, a0, m1 / 100, m1 % 100, a1)
+                  : std::snprintf(line, sizeof line, "%u.%02u %u %u.%02u %u\n", m0 / 100, m0 % 100,
+                                  a0, m1 / 100, m1 % 100, a1);
     text.append(line, static_cast<std::size_t>(n));
   }
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "report/batch_header.h"
 #include "report/output_files.h"
 #include "report/shown_text.h"
+#include "report/table_reader.h"
 #include "textio/data_file.h"
 #include "textio/fatal_stop.h"
 #include "textio/line_source.h"
@@ -151,14 +152,27 @@ void installReadFailureMessages() {
   setStopHandler(readFailureMessage);
 }
 
-InputKind inputKindOf(const std::string& /*path*/, const InputOptions& options) {
+InputKind inputKindOf(const std::string& path, const InputOptions& options) {
   if (options.batch) {
     return InputKind::Batch;
   }
   if (options.table) {
     return InputKind::Table;
   }
-  return InputKind::Batch; // the table reader decides by the name
+  // The name's last four bytes, in any case: "x.CSV" and "data.tsv" are tables, ".csv" alone
+  // (a hidden file's name) too.
+  if (path.size() >= 4) {
+    std::string ending = path.substr(path.size() - 4);
+    for (char& c : ending) {
+      if (c >= 'A' && c <= 'Z') {
+        c = static_cast<char>(c - 'A' + 'a');
+      }
+    }
+    if (ending == ".csv" || ending == ".tsv") {
+      return InputKind::Table;
+    }
+  }
+  return InputKind::Batch;
 }
 
 FileReadCounts readCohortFile(const std::string& path, const InputOptions& options,
@@ -168,6 +182,11 @@ FileReadCounts readCohortFile(const std::string& path, const InputOptions& optio
     failFile(path, errno);
   }
   current.path = path;
+  if (inputKindOf(path, options) == InputKind::Table) {
+    const FileReadCounts counts = readTable(fd, path, options, handle);
+    ::close(fd);
+    return counts;
+  }
 
   // The shared row reader reads from a data file's line source; this one is opened here, for
   // reading only, and is not registered with the stop (nothing is buffered for writing). It

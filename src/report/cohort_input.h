@@ -1,9 +1,9 @@
 #pragma once
 // Reading the data files of a cohort, streamed one row at a time in one pass over each input
-// (a file, a pipe, a device), in the memory of the line source's block buffer whatever the
-// input's size. Each file is opened for reading only (the report never creates or changes an
-// input file). Blank lines (blanks, tabs and CRs only) are passed over; lines are numbered as
-// read.
+// (a file, a pipe, a device), in the memory of a block buffer whatever the input's size. Each
+// file is opened for reading only (the report never creates or changes an input file). A table
+// (see inputKindOf) is read by report/table_reader.h; what follows is about batch data files.
+// Blank lines (blanks, tabs and CRs only) are passed over; lines are numbered as read.
 //
 // A batch data file is read strictly by default: each row is four numbers on one line, by
 // the program's own number reader (the same floats as the batch run), with no null value,

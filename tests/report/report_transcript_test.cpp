@@ -158,17 +158,17 @@ TEST(ReportTranscript, ChangeAxisClassesByTheShownDegree) {
 TEST(ReportTranscript, LeftOutRowsCarryOverHeaderAndCsv) {
   TempDirectory dir;
   writeFile(dir.file("a.txt"), "t0 t1 (names)\n1 90 0.5 90\nnan 90 0 0\n,,1/\n");
-  writeFile(dir.file("b.csv"), "m0,a0,m1,a1\n,45,1,45\n-1 45 inf 0\n0.5 0 1e39 0\n"
+  writeFile(dir.file("b.txt"), "m0,a0,m1,a1\n,45,1,45\n-1 45 inf 0\n0.5 0 1e39 0\n"
                                "\n2 30 1 30\n");
   ProgramResult result =
-      runReport(dir.path, {"--free-form", "--header", "--csv", "rows.csv", "a.txt", "b.csv"});
+      runReport(dir.path, {"--free-form", "--header", "--csv", "rows.csv", "a.txt", "b.txt"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(lines(result.out)[0],
             "torivect-report 3.1.0: 7 rows from 2 files, 3 in the statistics");
   EXPECT_EQ(lines(result.out)[1],
-            "left out: 4 rows with a value that is not finite (a.txt:2, a.txt:3, b.csv:2, "
-            "b.csv:3)");
+            "left out: 4 rows with a value that is not finite (a.txt:2, a.txt:3, b.txt:2, "
+            "b.txt:3)");
   EXPECT_EQ(readFile(dir.file("rows.csv")),
             "file,row,t0_magnitude,t0_axis,t1_magnitude,t1_axis,change_magnitude,change_axis,"
             "t0_x,t0_y,t1_x,t1_y,change_x,change_y\n"
@@ -176,13 +176,13 @@ TEST(ReportTranscript, LeftOutRowsCarryOverHeaderAndCsv) {
             "-0.000001\n"
             "a.txt,2,nan,90,0,0,NaN,90,,,0.000000,0.000000,,\n"
             "a.txt,3,nan,90,1,0,NaN,90,,,1.000000,0.000000,,\n"
-            "b.csv,1,0,45,1,45,-1.00,135,0.000000,0.000000,0.000000,1.000000,0.000000,1.000000\n"
-            "b.csv,2,-1,45,inf,0,NaN,******,0.000000,-1.000000,,,,\n"
-            "b.csv,3,0.5,0,inf,0,NaN,******,0.500000,0.000000,,,,\n"
-            "b.csv,4,2,30,1,30,-1.00,30,1.000000,1.732051,0.500000,0.866025,-0.500000,"
+            "b.txt,1,0,45,1,45,-1.00,135,0.000000,0.000000,0.000000,1.000000,0.000000,1.000000\n"
+            "b.txt,2,-1,45,inf,0,NaN,******,0.000000,-1.000000,,,,\n"
+            "b.txt,3,0.5,0,inf,0,NaN,******,0.500000,0.000000,,,,\n"
+            "b.txt,4,2,30,1,30,-1.00,30,1.000000,1.732051,0.500000,0.866025,-0.500000,"
             "-0.866025\n");
   EXPECT_EQ(cellsOf(result.out, "eyes"), (std::vector<std::string>{"3", "3", "3"}));
-  EXPECT_EQ(directoryEntries(dir.path), (std::vector<std::string>{"a.txt", "b.csv", "rows.csv"}));
+  EXPECT_EQ(directoryEntries(dir.path), (std::vector<std::string>{"a.txt", "b.txt", "rows.csv"}));
 }
 
 // Bad input, I/O and usage errors: one line on standard error, status 2, nothing on standard

@@ -1,0 +1,196 @@
+// A table is read as it arrives: from a pipe that delivers it a byte at a time (the byte order
+// mark, a CR LF and a quoted cell each split between reads) it reads the same eyes as from the
+// file, and a million eyes through a pipe (80 MB, more than the budget) stay within 64 MB.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "report/cohort_input.h"
+#include "report/report_run.h"
+
+namespace torivect::testing {
+namespace {
+
+constexpr std::uint64_t kBudget = 64ull * 1024 * 1024;
+
+struct TempDirectory {
+  std::string path = makeTempDirectory();
+  ~TempDirectory() { removeTree(path); }
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+// Opens the FIFO for writing once a reader has it open; -1 when none comes within a minute.
+int openFifoForWriting(const std::string& path) {
+  int fd = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); // ENXIO: no reader yet
+    if (fd < 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  if (fd >= 0) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  }
+  return fd;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return false;
+    }
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes the bytes one per write, with a pause after each, so that the reader takes them one
+// read at a time.
+void feedBytes(const std::string& path, const std::string& bytes) {
+  const int fd = openFifoForWriting(path);
+  if (fd < 0) {
+    return;
+  }
+  for (const char c : bytes) {
+    if (!writeAll(fd, std::string(1, c))) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  ::close(fd);
+}
+
+// The header, then `rows` copies of the line.
+void feedRows(const std::string& path, const std::string& header, const std::string& line,
+              int rows) {
+  const int fd = openFifoForWriting(path);
+  if (fd < 0) {
+    return;
+  }
+  std::string block;
+  constexpr int kRowsPerWrite = 1000;
+  for (int i = 0; i < kRowsPerWrite; ++i) {
+    block += line;
+  }
+  bool ok = writeAll(fd, header);
+  for (int written = 0; ok && written < rows; written += kRowsPerWrite) {
+    ok = writeAll(fd, block);
+  }
+  ::close(fd);
+}
+
+struct EyeSeen {
+  report::EyeOrigin origin;
+  float values[4];
+  report::ReadingState t0;
+  report::ReadingState t1;
+};
+
+std::vector<EyeSeen> readEyes(const std::string& path, const report::InputOptions& options) {
+  std::vector<EyeSeen> eyes;
+  report::readCohortFile(path, options, [&eyes](const report::EyeInput& eye) {
+    eyes.push_back(
+        {eye.origin, {eye.t0Magnitude, eye.t0Axis, eye.t1Magnitude, eye.t1Axis}, eye.t0, eye.t1});
+  });
+  return eyes;
+}
+
+TEST(TableStreaming, APipeByteByByteReadsAsTheFile) {
+  const std::string fixtures[] = {"excel-utf8.csv", "quoted-inside.csv"};
+  for (const std::string& name : fixtures) {
+    TempDirectory dir;
+    const std::string fixture = std::string(TORIVECT_REPORT_TEST_DATA_DIR) + "/tables/" + name;
+    ASSERT_EQ(::mkfifo(dir.file("table.fifo").c_str(), 0600), 0);
+    report::InputOptions options;
+    options.table = true;
+    // By name, so that the first name must come through the byte order mark whole.
+    options.t0Columns = "pre_mag,pre_axis";
+    options.t1Columns = "post_mag,post_axis";
+    if (name == "quoted-inside.csv") {
+      options.idColumn = "id";
+    }
+    std::thread feeder(feedBytes, dir.file("table.fifo"), reportFixture("tables/" + name));
+    const std::vector<EyeSeen> piped = readEyes(dir.file("table.fifo"), options);
+    feeder.join();
+    const std::vector<EyeSeen> filed = readEyes(fixture, options);
+    ASSERT_EQ(piped.size(), filed.size()) << name;
+    ASSERT_EQ(filed.size(), 4u) << name;
+    for (std::size_t i = 0; i < filed.size(); ++i) {
+      EXPECT_EQ(piped[i].origin.row, filed[i].origin.row) << name << " " << i;
+      EXPECT_EQ(piped[i].origin.id, filed[i].origin.id) << name << " " << i;
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(piped[i].values[k], filed[i].values[k]) << name << " " << i << " " << k;
+      }
+      EXPECT_EQ(piped[i].t0, filed[i].t0) << name << " " << i;
+      EXPECT_EQ(piped[i].t1, filed[i].t1) << name << " " << i;
+    }
+  }
+}
+
+// The memory bounds hold for the program itself: under the sanitizers (their shadow memory)
+// or an emulator they measure something else.
+bool memoryIsMeasurable(std::string& why) {
+#if defined(__SANITIZE_ADDRESS__)
+  why = "the sanitizers' shadow memory swamps the 64 MB budget";
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  why = "the sanitizers' shadow memory swamps the 64 MB budget";
+  return false;
+#endif
+#endif
+  if (underEmulator()) {
+    why = "under an emulator the limit holds for the emulator too";
+    return false;
+  }
+  return true;
+}
+
+TEST(TableStreaming, APipeOfAMillionEyesStaysWithinTheBudget) {
+  std::string why;
+  if (!memoryIsMeasurable(why)) {
+    GTEST_SKIP() << why;
+  }
+  TempDirectory dir;
+  ASSERT_EQ(::mkfifo(dir.file("eyes.fifo").c_str(), 0600), 0);
+  std::string line = "\"P1, OD\";1,25;90;0,5;180";
+  line += std::string(78 - line.size(), ' ') + "\r\n";
+  constexpr int kRows = 1'000'000;
+  const auto oldPipe = std::signal(SIGPIPE, SIG_IGN); // a reader that fails ends the feed
+  std::thread feeder(feedRows, dir.file("eyes.fifo"), "id;m0;a0;m1;a1\r\n", line, kRows);
+  ProgramRun run;
+  run.executable = TORIVECT_REPORT_EXECUTABLE;
+  run.arguments = {"--table", "--id", "id", "eyes.fifo"};
+  run.inputPath = "/dev/null";
+  run.workingDirectory = dir.path;
+  run.addressSpaceLimit = kBudget;
+  ProgramResult result = runTorivect(run);
+  feeder.join();
+  std::signal(SIGPIPE, oldPipe);
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.rfind("torivect-report 3.1.0: 1000000 rows from 1 file, 1000000 in the "
+                             "statistics\n",
+                             0),
+            0u)
+      << result.out.substr(0, 200);
+  EXPECT_LT(result.maxRssKb, static_cast<long>(kBudget / 1024));
+}
+
+} // namespace
+} // namespace torivect::testing
