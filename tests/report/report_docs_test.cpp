@@ -1,5 +1,5 @@
-// The README's example plots are what the tool makes of the example data in docs/: the
-// example table holds the eyes of the batch data file the plots are made from, value for
+// The README's example plots are what the tool makes of the example table in docs/ by the
+// README's command, and the table holds the eyes of the example batch data file, value for
 // value as written.
 
 #include <gtest/gtest.h>
@@ -16,8 +16,10 @@ namespace {
 TEST(ReportDocs, ExamplePlotsAreAFreshRun) {
   const std::string docs = TORIVECT_REPORT_DOCS_DIR;
   std::string dir = makeTempDirectory();
+  // The README's command, run in docs/.
   ProgramResult result =
-      runReport(docs, {"--header", "--svg", dir + "/report-example", "report-example.txt"});
+      runReport(docs, {"--id", "eye_id", "--t0", "pre_cyl,pre_axis", "--t1", "post_cyl,post_axis",
+                       "--svg", dir + "/report-example", "report-example.csv"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   for (const char* reading : {"t0", "t1", "change"}) {
     std::string name = std::string("report-example-") + reading + ".svg";
