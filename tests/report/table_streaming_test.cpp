@@ -111,6 +111,10 @@ std::vector<EyeSeen> readEyes(const std::string& path, const report::InputOption
 }
 
 TEST(TableStreaming, APipeByteByByteReadsAsTheFile) {
+  if (underEmulator()) {
+    GTEST_SKIP() << "feeds the pipe from a thread of the test: a qemu guest's new thread never "
+                    "starts here";
+  }
   const std::string fixtures[] = {"excel-utf8.csv", "quoted-inside.csv"};
   for (const std::string& name : fixtures) {
     TempDirectory dir;
