@@ -29,11 +29,6 @@ void readLens(Spherocylinder& lens) {
   }
 }
 
-// A quarter-dioptre count as the value shown; a count of zero shows as positive zero.
-float quartersToDioptres(std::int32_t quarters) {
-  return static_cast<float>(quarters) * 0.25f;
-}
-
 void runPass(RunState& state) {
   writeBlankLines(1);
   writeTextLine("old glasses:");
