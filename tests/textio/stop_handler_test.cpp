@@ -14,6 +14,7 @@
 #include "textio/console.h"
 #include "textio/data_file.h"
 #include "textio/fatal_stop.h"
+#include "textio/line_input.h"
 #include "textio/number_reader.h"
 #include "textio/row_reader.h"
 
@@ -87,7 +88,7 @@ TEST_F(StopHandlerTest, ConsoleReadFailuresAreHandedOverAsData) {
     try {
       for (int i = 0; i < row.reads; ++i) {
         float value = 0.0f;
-        readReal(value);
+        readReal({}, value);
       }
     } catch (const SeenStop& stop) {
       seen = stop;
