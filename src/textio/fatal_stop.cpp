@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "textio/console.h"
-
 namespace torivect {
 namespace {
 
@@ -17,12 +15,14 @@ struct OpenFileRecord {
 
 OpenFileRecord openFile;
 
+OutputChannel reportChannel; // attached to nothing until one is handed
+
 // Each report line goes to standard error at once, ended by LF alone. A console that refuses
 // even this has nowhere left to report to.
 void writeReportLine(std::string_view text) {
   std::string line(text);
   line += '\n';
-  (void)writeAll(console().error, line);
+  (void)writeAll(reportChannel, line);
 }
 
 // A report line composed without the heap: the out-of-memory report has to be written when
@@ -64,7 +64,7 @@ void writeFixedReportLine(const FixedLine& line) {
   FixedLine ended = line;
   ended.size = ended.size < sizeof ended.text ? ended.size : sizeof ended.text - 1;
   ended.add("\n");
-  (void)writeAll(console().error, ended.view());
+  (void)writeAll(reportChannel, ended.view());
 }
 
 StopHandler stopHandler = nullptr;
@@ -110,6 +110,10 @@ StopHandler setStopHandler(StopHandler handler) {
   StopHandler before = stopHandler;
   stopHandler = handler;
   return before;
+}
+
+void setStopReportChannel(const OutputChannel& channel) {
+  reportChannel = channel;
 }
 
 void writeStopReport(const StopEvent& stop) {

@@ -1,7 +1,8 @@
 #pragma once
 // The one way the program ends after an input or output failure.
 //
-// The standard report goes to standard error, each line ended by LF alone. For an input or
+// The standard report goes to standard error (the channel handed by setStopReportChannel),
+// each line ended by LF alone. For an input or
 // output failure (exit status 2) it has three lines: the location line (the failing operation,
 // what it served, the channel number and, for a data file, the file name in double quotes), a
 // line saying that no call trace is available, and the error line "TORIVECT run-time error: "
@@ -61,8 +62,13 @@ using StopHandler = void (*)(const StopEvent& stop);
 // with the stop's exit status). Returns the handler that was installed before.
 StopHandler setStopHandler(StopHandler handler);
 
-// The standard report of the stop on standard error, closing the open data file at its place
-// within the report. Builds the out-of-memory report without the heap.
+// The channel the standard report is written to: the console hands its error channel (the
+// process's standard error in the program) when it is attached. Until a channel is handed, the
+// report goes nowhere.
+void setStopReportChannel(const OutputChannel& channel);
+
+// The standard report of the stop on the report channel, closing the open data file at its
+// place within the report. Builds the out-of-memory report without the heap.
 void writeStopReport(const StopEvent& stop);
 
 // Writes out and closes the open data file, if one is open, without any report (a failure at
