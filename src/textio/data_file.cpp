@@ -26,7 +26,7 @@ IoLocation fileLocation(const DataFile& file, std::string_view operation, std::s
 }
 
 [[noreturn]] void failOpen(const DataFile& file, int error) {
-  fatalIoStop(std::strerror(error), fileLocation(file, "openDataFile", {}));
+  fatalIoStop(StopCause::SystemError, std::strerror(error), fileLocation(file, "openDataFile", {}));
 }
 
 DataFileSystem fileSystem{openFileDescriptor, fileFactsByName, sameFile};
@@ -101,18 +101,19 @@ std::string recordDetail(std::int64_t record) {
 
 // A write the system refused: named by the first record that did not reach the file.
 [[noreturn]] void failRecordWrite(const DataFile& file, int error) {
-  fatalIoStop(std::strerror(error),
+  fatalIoStop(StopCause::SystemError, std::strerror(error),
               fileLocation(file, "writeDataRecord", recordDetail(file.handle->recordsTaken + 1)));
 }
 
 // A failure around the record being written that is not a refused write (a seek, a cut).
 [[noreturn]] void failRecordStep(const DataFile& file, int error) {
-  fatalIoStop(std::strerror(error),
+  fatalIoStop(StopCause::SystemError, std::strerror(error),
               fileLocation(file, "writeDataRecord", recordDetail(file.recordsWritten + 1)));
 }
 
 [[noreturn]] void failClose(const DataFile& file, int error) {
-  fatalIoStop(std::strerror(error), fileLocation(file, "closeDataFile", {}));
+  fatalIoStop(StopCause::SystemError, std::strerror(error),
+              fileLocation(file, "closeDataFile", {}));
 }
 
 // Appends one record (its text and line end) to the output buffer. A buffer that has no room
@@ -213,7 +214,7 @@ DataFile openDataFile(const NameField& nameField, DataFileUse use) {
   if (use == DataFileUse::Output && opened.regular &&
       ((screen >= 0 && sameOpenFile(fd, screen)) || (report >= 0 && sameOpenFile(fd, report)))) {
     (void)closeFileDescriptor(fd);
-    fatalIoStop("Output file is standard output or standard error",
+    fatalIoStop(StopCause::OutputOnScreen, "Output file is standard output or standard error",
                 fileLocation(file, "openDataFile", {}));
   }
 
@@ -238,7 +239,7 @@ DataFile openDataFile(const NameField& nameField, DataFileUse use) {
 
 void writeDataRecord(DataFile& file, std::string_view record) {
   if (file.access == DataFileAccess::ReadOnly) {
-    fatalIoStop("Cannot write to file opened for READ",
+    fatalIoStop(StopCause::ReadOnlyFile, "Cannot write to file opened for READ",
                 fileLocation(file, "writeDataRecord", recordDetail(file.recordsWritten + 1)));
   }
   DataFileHandle& handle = *file.handle;

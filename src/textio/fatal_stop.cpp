@@ -141,9 +141,10 @@ std::string formatLocationLine(const IoLocation& where) {
   return line;
 }
 
-void fatalIoStop(std::string_view problem, const IoLocation& where) {
+void fatalIoStop(StopCause cause, std::string_view problem, const IoLocation& where) {
   StopEvent stop;
   stop.kind = StopKind::IoFailure;
+  stop.cause = cause;
   stop.problem = problem;
   stop.where = where;
   stop.exitStatus = 2;
@@ -153,6 +154,7 @@ void fatalIoStop(std::string_view problem, const IoLocation& where) {
 void fatalMemoryStop(const IoLocation& where) {
   StopEvent stop;
   stop.kind = StopKind::OutOfMemory;
+  stop.cause = StopCause::OutOfMemory;
   stop.problem = "Memory allocation failed";
   stop.where = where;
   stop.exitStatus = 1;

@@ -14,7 +14,7 @@
 // How a stop ends the run is a hook: the program leaves it at its default, which writes the
 // standard report and ends the process. Another caller (a fuzz driver that unwinds to run
 // again, a tool with messages of its own) installs its own handler; the stop hands it the
-// problem and the location as data.
+// cause, the problem and the location as data.
 
 #include <cstdint>
 #include <string>
@@ -44,10 +44,22 @@ enum class StopKind {
   OutOfMemory // exit status 1
 };
 
+// Why the run stops, for a handler that acts on it: the problem text is for people.
+enum class StopCause {
+  EndOfFile,      // the input ended where a line or a value was due: "End of file"
+  RecordLength,   // a line beyond the length limit: "Reading more data than the record size (RECL)"
+  BadValue,       // a value the number reader refuses (malformed, overflow, repeat count)
+  SystemError,    // the system refused a read, write, open, seek, cut or close: its own text
+  ReadOnlyFile,   // a record for a file opened for reading only
+  OutputOnScreen, // an output data file that is standard output or standard error
+  OutOfMemory,    // "Memory allocation failed"
+};
+
 // One stop, as handed to the stop handler. The views stay valid until the handler ends the
 // run; they do not survive it (a handler that unwinds must copy what it keeps).
 struct StopEvent {
   StopKind kind = StopKind::IoFailure;
+  StopCause cause = StopCause::SystemError;
   std::string_view problem; // the problem text; "Memory allocation failed" when out of memory
   IoLocation where;
   int exitStatus = 2;
@@ -78,7 +90,8 @@ void closeOpenDataFile();
 // The location line as the standard report writes it, without its LF.
 std::string formatLocationLine(const IoLocation& where);
 
-[[noreturn]] void fatalIoStop(std::string_view problem, const IoLocation& where);
+// An input or output failure: the exit-2 stop, with its cause and problem text.
+[[noreturn]] void fatalIoStop(StopCause cause, std::string_view problem, const IoLocation& where);
 
 // Memory for a line or buffer could not be obtained: the exit-1 variant of the stop.
 [[noreturn]] void fatalMemoryStop(const IoLocation& where);

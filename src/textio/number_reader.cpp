@@ -75,7 +75,7 @@ int lowerCase(int c) {
 // Failures.
 
 [[noreturn]] void failEndOfFile(const NumberReadState& state) {
-  state.source.failNothingFound("End of file");
+  state.source.failNothingFound(StopCause::EndOfFile, "End of file");
 }
 
 // A problem of the item being read, its item number between the two texts. It lies inside
@@ -86,7 +86,7 @@ int lowerCase(int c) {
   std::string problem(before);
   problem += std::to_string(state.itemNumber);
   problem += after;
-  state.source.failInLine(problem);
+  state.source.failInLine(StopCause::BadValue, problem);
 }
 
 [[noreturn]] void failBadReal(NumberReadState& state) {

@@ -333,7 +333,7 @@ TEST_F(DataFileTest, FatalStopWritesOutTheOpenFile) {
         }
         IoLocation where;
         where.operation = "test";
-        fatalIoStop("Broken pipe", where);
+        fatalIoStop(StopCause::SystemError, "Broken pipe", where);
       },
       ::testing::ExitedWithCode(2),
       "^At test on channel 5\nNo call trace is available\nTORIVECT run-time error: Broken "
