@@ -8,12 +8,7 @@
 namespace torivect {
 namespace {
 
-struct OpenFileRecord {
-  void* file = nullptr;
-  OpenFileCloser closer = nullptr;
-};
-
-OpenFileRecord openFile;
+StopCleanUp stopCleanUp = nullptr;
 
 OutputChannel reportChannel; // attached to nothing until one is handed
 
@@ -69,17 +64,23 @@ void writeFixedReportLine(const FixedLine& line) {
 
 StopHandler stopHandler = nullptr;
 
+void runCleanUp() {
+  if (stopCleanUp != nullptr) {
+    stopCleanUp();
+  }
+}
+
 void writeIoReport(const StopEvent& stop) {
   // The problem text may point into state that closing the open file releases: copy it first.
   std::string problemText(stop.problem);
   writeReportLine(formatLocationLine(stop.where));
   writeReportLine("No call trace is available");
-  closeOpenDataFile();
+  runCleanUp();
   writeReportLine("TORIVECT run-time error: " + problemText);
 }
 
 void writeMemoryReport(const StopEvent& stop) {
-  closeOpenDataFile();
+  runCleanUp();
   FixedLine location;
   composeLocation(stop.where, [&location](std::string_view piece) { location.add(piece); });
   writeFixedReportLine(location);
@@ -127,12 +128,8 @@ void writeStopReport(const StopEvent& stop) {
   }
 }
 
-void closeOpenDataFile() {
-  OpenFileRecord record = openFile;
-  openFile = {};
-  if (record.file != nullptr && record.closer != nullptr) {
-    record.closer(record.file);
-  }
+void setStopCleanUp(StopCleanUp cleanUp) {
+  stopCleanUp = cleanUp;
 }
 
 std::string formatLocationLine(const IoLocation& where) {
@@ -159,16 +156,6 @@ void fatalMemoryStop(const IoLocation& where) {
   stop.where = where;
   stop.exitStatus = 1;
   endRun(stop);
-}
-
-void registerOpenFile(void* file, OpenFileCloser closer) {
-  openFile = {file, closer};
-}
-
-void unregisterOpenFile(void* file) {
-  if (openFile.file == file) {
-    openFile = {};
-  }
 }
 
 } // namespace torivect

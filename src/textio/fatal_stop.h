@@ -7,9 +7,9 @@
 // what it served, the channel number and, for a data file, the file name in double quotes), a
 // line saying that no call trace is available, and the error line "TORIVECT run-time error: "
 // followed by the problem text; the open data file is written out and closed between the
-// second and the third line. When memory runs out (exit status 1) the data file is closed
-// first and the report has four lines: location, trace, "Operating system error: " with the
-// system's text for ENOMEM, and "Memory allocation failed".
+// second and the third line (the clean-up handed by setStopCleanUp). When memory runs out
+// (exit status 1) the data file is closed first and the report has four lines: location, trace,
+// "Operating system error: " with the system's text for ENOMEM, and "Memory allocation failed".
 //
 // How a stop ends the run is a hook: the program leaves it at its default, which writes the
 // standard report and ends the process. Another caller (a fuzz driver that unwinds to run
@@ -79,13 +79,16 @@ StopHandler setStopHandler(StopHandler handler);
 // report goes nowhere.
 void setStopReportChannel(const OutputChannel& channel);
 
-// The standard report of the stop on the report channel, closing the open data file at its
-// place within the report. Builds the out-of-memory report without the heap.
-void writeStopReport(const StopEvent& stop);
+// What the standard report runs at its place within the report: between its second and third
+// line, or first when out of memory. The data files hand theirs (closeOpenDataFile in
+// data_file.h, which writes out and closes the open data file); nullptr runs nothing. It must
+// not report failures nor end the run.
+using StopCleanUp = void (*)();
+void setStopCleanUp(StopCleanUp cleanUp);
 
-// Writes out and closes the open data file, if one is open, without any report (a failure at
-// this point adds none). For handlers that write a report of their own.
-void closeOpenDataFile();
+// The standard report of the stop on the report channel, running the clean-up at its place
+// within the report. Builds the out-of-memory report without the heap.
+void writeStopReport(const StopEvent& stop);
 
 // The location line as the standard report writes it, without its LF.
 std::string formatLocationLine(const IoLocation& where);
@@ -95,11 +98,5 @@ std::string formatLocationLine(const IoLocation& where);
 
 // Memory for a line or buffer could not be obtained: the exit-1 variant of the stop.
 [[noreturn]] void fatalMemoryStop(const IoLocation& where);
-
-// The open data file (there is at most one) is registered so that a stop can write it out
-// and close it. The closer must not report failures.
-using OpenFileCloser = void (*)(void* file);
-void registerOpenFile(void* file, OpenFileCloser closer);
-void unregisterOpenFile(void* file);
 
 } // namespace torivect

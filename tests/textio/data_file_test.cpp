@@ -375,6 +375,32 @@ TEST_F(DataFileTest, FirstRecordCutShortLeavesAnEmptyFile) {
 #endif
 }
 
+// The cut-back of a torn record is a step of the failed write itself, taken before the stop:
+// a handler of its own that leaves the open file alone still finds no torn record in it.
+TEST_F(DataFileTest, TornRecordIsCutBackBeforeTheStopHandlerRuns) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no file-size limit to set on a process under Windows";
+#else
+  if (testing::underEmulator()) {
+    GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
+  }
+  writeFile("out", std::string(1000, 'o'));
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        limit.rlim_cur = 200;
+        limit.rlim_max = 200;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        setStopHandler([](const StopEvent&) { std::_Exit(3); });
+        DataFile file = openDataFile(nameField("out"), DataFileUse::Output);
+        writeDataRecord(file, std::string(300, '9'));
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_EQ(readFile("out"), "");
+#endif
+}
+
 TEST_F(DataFileTest, WriteRefusedBySystemStopsWithItsDescription) {
 #ifdef _WIN32
   GTEST_SKIP() << "no device that refuses every write (/dev/full) under Wine";

@@ -608,11 +608,11 @@ TEST(NumberReaderFailures, MalformedAnswerOnAPipeIsJudgedWhenItsLineIsComplete) 
 }
 
 // A failed read tells where it was: the line, the list item and the item's text as far as it
-// was read (the character that does not fit included, at most 64 bytes). The stop calls the
-// open file's closer while the failing read is still on the stack, so the closer sees the
-// location as the stop was handed it.
+// was read (the character that does not fit included, at most 64 bytes). The stop runs its
+// clean-up while the failing read is still on the stack, so the clean-up sees the location as
+// the stop was handed it.
 LineSource* sourceAtStop = nullptr;
-void writeLocationAtStop(void*) {
+void writeLocationAtStop() {
   const IoLocation where = sourceAtStop->location();
   std::string line = "line " + std::to_string(where.lineNumber) + " item " +
                      std::to_string(where.itemNumber) + " found [" + std::string(where.found) +
@@ -645,7 +645,7 @@ TEST(NumberReaderFailures, LocationGivesLineItemAndTextFound) {
     const auto report = runUntilStop("", [&] {
       MemorySource in(row.input);
       sourceAtStop = &in.source;
-      registerOpenFile(&in, writeLocationAtStop);
+      setStopCleanUp(writeLocationAtStop);
       runOperation(row.operation, in);
     });
     ASSERT_EQ(report.lines.size(), 4u);
