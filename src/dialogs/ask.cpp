@@ -4,6 +4,11 @@
 
 namespace torivect {
 
+char askChoice(std::string_view prompt) {
+  writeTextLine(prompt);
+  return readChoice(prompt);
+}
+
 void askReal(std::string_view prompt, float& target) {
   writeTextLine(prompt);
   readReal(prompt, target);

@@ -9,6 +9,8 @@
 
 namespace torivect {
 
+// The first character of the answer line, a blank for an empty line.
+char askChoice(std::string_view prompt);
 // A null answer leaves the target as it was.
 void askReal(std::string_view prompt, float& target);
 void askInteger(std::string_view prompt, std::int32_t& target);
