@@ -82,6 +82,18 @@ void expectFirstRecordStop(const std::string& name, void (*prepare)(), const std
           "\"\nNo call trace is available\nTORIVECT run-time error: " + problem + "\n$");
 }
 
+#ifndef _WIN32
+// A death test's child may write files up to 200 bytes (room for a stop's report, which the
+// limit holds for too); a write beyond fails with "File too large" instead of a signal.
+void limitFileSize() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit {};
+  limit.rlim_cur = 200;
+  limit.rlim_max = 200;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+#endif
+
 // Each test works in a fresh temporary directory as its working directory, so that names
 // stay short and relative, as a user types them.
 class DataFileTest : public ::testing::Test {
@@ -361,45 +373,33 @@ TEST_F(DataFileTest, FirstRecordCutShortLeavesAnEmptyFile) {
     GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
   }
   writeFile("out", std::string(1000, 'o'));
-  expectFirstRecordStop(
-      "out",
-      [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {};
-        limit.rlim_cur = 200; // room for the report, which the limit holds for too
-        limit.rlim_max = 200;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-      },
-      std::string(300, '9'), "File too large");
+  expectFirstRecordStop("out", limitFileSize, std::string(300, '9'), "File too large");
   EXPECT_EQ(readFile("out"), "");
 #endif
 }
 
+#ifndef _WIN32
 // The cut-back of a torn record is a step of the failed write itself, taken before the stop:
-// a handler of its own that leaves the open file alone still finds no torn record in it.
+// a handler of its own that leaves the open file alone still finds the file ending in its last
+// whole record. (No file-size limit to set on a process under Windows.)
 TEST_F(DataFileTest, TornRecordIsCutBackBeforeTheStopHandlerRuns) {
-#ifdef _WIN32
-  GTEST_SKIP() << "no file-size limit to set on a process under Windows";
-#else
   if (testing::underEmulator()) {
     GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
   }
   writeFile("out", std::string(1000, 'o'));
   EXPECT_EXIT(
       {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {};
-        limit.rlim_cur = 200;
-        limit.rlim_max = 200;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        limitFileSize();
         setStopHandler([](const StopEvent&) { std::_Exit(3); });
         DataFile file = openDataFile(nameField("out"), DataFileUse::Output);
+        writeDataRecord(file, kRecord);
         writeDataRecord(file, std::string(300, '9'));
+        closeDataFile(file);
       },
       ::testing::ExitedWithCode(3), "");
-  EXPECT_EQ(readFile("out"), "");
-#endif
+  EXPECT_EQ(readFile("out"), kRecordLine);
 }
+#endif
 
 TEST_F(DataFileTest, WriteRefusedBySystemStopsWithItsDescription) {
 #ifdef _WIN32
