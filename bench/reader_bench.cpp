@@ -27,12 +27,12 @@ void BM_readRealRow(benchmark::State& state) {
   LineSource source;
   source.name(kDataFileChannel, "rows.txt");
   source.open(rows);
-  RowValues row = {};
+  RowValues values = {};
   for (auto _ : state) {
     source.restart(rows); // back to the start, keeping the buffer allocated outside the loop
     for (std::size_t row = 0; row < kBenchRows; ++row) {
-      readRealRow(source, {}, row);
-      benchmark::DoNotOptimize(row);
+      readRealRow(source, {}, values);
+      benchmark::DoNotOptimize(values);
     }
   }
   source.close();
