@@ -202,6 +202,28 @@ TEST_F(StopHandlerTest, EveryStopCarriesItsCause) {
   EXPECT_EQ(failed, "");
 }
 
+// The standard report goes to the channel handed to the stop, whatever the console's is: the
+// console hands its own when attached, and a later hand-over wins.
+TEST(StopReport, GoesToTheChannelHandedToTheStop) {
+  std::string consoleErr;
+  std::string handed;
+  attachConsole(ByteChannel{}, OutputChannel{}, OutputChannel{-1, &consoleErr});
+  StopEvent stop;
+  stop.problem = "Broken pipe";
+  stop.where.operation = "writeTextLine";
+  stop.where.channel = kConsoleOutputChannel;
+  writeStopReport(stop);
+  setStopReportChannel(OutputChannel{-1, &handed});
+  writeStopReport(stop);
+  detachConsole();
+  const std::string report =
+      "At writeTextLine on channel 6\nNo call trace is available\nTORIVECT run-time error: "
+      "Broken pipe\n";
+  EXPECT_EQ(consoleErr, report);
+  EXPECT_EQ(handed, report);
+  setStopReportChannel(OutputChannel{});
+}
+
 TEST_F(StopHandlerTest, InstallingReturnsTheHandlerBefore) {
   EXPECT_EQ(setStopHandler(nullptr), recordAndUnwind);
   EXPECT_EQ(setStopHandler(recordAndUnwind), nullptr);
