@@ -69,12 +69,7 @@ DialogueOutcome AstigmatismChangeDialogue(RunState& state) {
   writeBlankLines(2);
   static constexpr std::string_view kModePrompt = "      n=1 (1) or n>1 (2)";
   const char mode = promptForChoice(
-      state,
-      [] {
-        writeBlankLines(1);
-        writeTextLine(kModePrompt);
-      },
-      kModePrompt, "12");
+      state, [] { writeBlankLines(1); }, kModePrompt, "12");
   if (mode == '2') {
     DataFileBatch(state); // the run ends with the exit screen after it
     return DialogueOutcome::Exit;

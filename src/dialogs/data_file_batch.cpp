@@ -46,7 +46,6 @@ void writeFormatNotice() {
   writeTextLine("                    axis (deg)    :  column 4");
   writeTextLine(kNoticeRule);
   writeBlankLines(1);
-  writeTextLine(kContinuePrompt);
 }
 
 // A null answer keeps the count as it was (0 before the first accepted answer), so it is
