@@ -27,18 +27,12 @@ void BM_readRealRow(benchmark::State& state) {
   LineSource source;
   source.name(kDataFileChannel, "rows.txt");
   source.open(rows);
-  float a = 0.0f;
-  float b = 0.0f;
-  float c = 0.0f;
-  float d = 0.0f;
+  RowValues values = {};
   for (auto _ : state) {
     source.restart(rows); // back to the start, keeping the buffer allocated outside the loop
     for (std::size_t row = 0; row < kBenchRows; ++row) {
-      readRealRow(source, a, b, c, d);
-      benchmark::DoNotOptimize(a);
-      benchmark::DoNotOptimize(b);
-      benchmark::DoNotOptimize(c);
-      benchmark::DoNotOptimize(d);
+      readRealRow(source, {}, values);
+      benchmark::DoNotOptimize(values);
     }
   }
   source.close();

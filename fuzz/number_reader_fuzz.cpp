@@ -80,22 +80,19 @@ std::string readWholeSource(std::uint8_t selector, const std::uint8_t* data, std
                             LineLimits limits) {
   Capture capture;
   MemoryConsole io(data, size, capture, limits);
-  float a = 0.0f;
-  float b = 0.0f;
-  float c = 0.0f;
-  float d = 0.0f;
+  RowValues row = {};
   std::int32_t n = 0;
   StepEnd end = runGuarded([&] {
     for (unsigned step = 0;; ++step) {
       switch ((selector >> (2 * (step % 4))) & 3u) {
       case 0:
-        readReal(a);
+        readReal({}, row[0]);
         break;
       case 1:
-        readInteger(n);
+        readInteger({}, n);
         break;
       case 2:
-        readRealRow(console().input, a, b, c, d);
+        readRealRow(console().input, {}, row);
         break;
       default:
         (void)readName();
@@ -264,7 +261,7 @@ void compareReal(Capture& capture, std::string_view line, std::string_view token
   }
   const float sentinel = 12345.678f;
   float value = sentinel;
-  LineRead r = readLine(capture, line, [&](LineSource& source) { readReal(source, value); });
+  LineRead r = readLine(capture, line, [&](LineSource& source) { readReal(source, {}, value); });
   require(!r.end.stopped, "a plain number was refused", std::string(token) + "\n" + r.capture.err);
   const std::uint32_t got = bitsOf(value);
   if (exceptional) {
@@ -300,7 +297,7 @@ void compareInteger(Capture& capture, std::string_view line, std::string_view to
     }
   }
   std::int32_t value = 77;
-  LineRead r = readLine(capture, line, [&](LineSource& source) { readInteger(source, value); });
+  LineRead r = readLine(capture, line, [&](LineSource& source) { readInteger(source, {}, value); });
   if (overflow) {
     std::vector<std::string> report = checkedReport(r.capture, r.end);
     require(problemText(report) == "Integer overflow while reading item 1",

@@ -21,6 +21,11 @@ struct NewPrescription {
 NewPrescription addSpherocylinders(Spherocylinder& oldGlasses, Spherocylinder& overRefraction,
                                    float& resultAxis);
 
+// A quarter-dioptre count as the value shown; a count of zero shows as positive zero.
+inline float quartersToDioptres(std::int32_t quarters) {
+  return static_cast<float>(quarters) * 0.25f;
+}
+
 namespace evaluated {
 
 // addSpherocylinders for any evaluation type E (see double_angle.h).

@@ -4,10 +4,10 @@
 
 #include "astig/astigmatism_change.h"
 #include "astig/double_angle.h"
+#include "dialogs/ask.h"
 #include "dialogs/choice_prompt.h"
 #include "dialogs/data_file_batch.h"
 #include "textio/line_output.h"
-#include "textio/number_reader.h"
 
 namespace torivect {
 namespace {
@@ -21,11 +21,9 @@ void readReading(std::string_view title, Spherocylinder& record) {
   writeBlankLines(1);
   constexpr std::string_view kMagnitude = "      magnitude (D)";
   constexpr std::string_view kAxis = "      axis (deg)";
-  writeTextLine(kMagnitude);
-  readReal(record.cylinder, kMagnitude);
+  askReal(kMagnitude, record.cylinder);
   if (record.cylinder != 0.0f) {
-    writeTextLine(kAxis);
-    readReal(record.axis, kAxis);
+    askReal(kAxis, record.axis);
   }
   if (record.cylinder < 0.0f) {
     toPlusCylinder(record.cylinder, record.axis);
@@ -71,12 +69,7 @@ DialogueOutcome AstigmatismChangeDialogue(RunState& state) {
   writeBlankLines(2);
   static constexpr std::string_view kModePrompt = "      n=1 (1) or n>1 (2)";
   const char mode = promptForChoice(
-      state,
-      [] {
-        writeBlankLines(1);
-        writeTextLine(kModePrompt);
-      },
-      kModePrompt, "12");
+      state, [] { writeBlankLines(1); }, kModePrompt, "12");
   if (mode == '2') {
     DataFileBatch(state); // the run ends with the exit screen after it
     return DialogueOutcome::Exit;

@@ -1,6 +1,6 @@
 #include "dialogs/choice_prompt.h"
 
-#include "textio/line_input.h"
+#include "dialogs/ask.h"
 #include "textio/line_output.h"
 
 namespace torivect {
@@ -9,7 +9,7 @@ char promptForChoice(RunState& state, const std::function<void()>& writeBlock,
                      std::string_view prompt, std::string_view accepted) {
   for (;;) {
     writeBlock();
-    state.choice = readChoice(prompt);
+    state.choice = askChoice(prompt);
     if (accepted.find(state.choice) != std::string_view::npos) {
       return state.choice;
     }
@@ -21,12 +21,7 @@ char promptForChoice(RunState& state, const std::function<void()>& writeBlock,
 FollowUpChoice FollowUpPrompt(RunState& state) {
   static constexpr std::string_view kPrompt = "      again (1), menu (2), or exit (3)";
   char answer = promptForChoice(
-      state,
-      [] {
-        writeBlankLines(1);
-        writeTextLine(kPrompt);
-      },
-      kPrompt, "123");
+      state, [] { writeBlankLines(1); }, kPrompt, "123");
   switch (answer) {
   case '1':
     return FollowUpChoice::Again;

@@ -1,6 +1,6 @@
 #pragma once
 // Choice prompts that retry: an unaccepted answer writes a blank line and "input not correct",
-// then the whole prompt block again.
+// then the whole prompt block and the prompt again.
 
 #include <functional>
 #include <string_view>
@@ -9,9 +9,9 @@
 
 namespace torivect {
 
-// Writes the block, whose last line is the prompt, reads a choice answering it into
+// Writes the block (the lines before the prompt), asks the prompt, reads the choice into
 // state.choice, and returns the first accepted character; every other answer gives the retry
-// message and the block again.
+// message, the block and the prompt again.
 char promptForChoice(RunState& state, const std::function<void()>& writeBlock,
                      std::string_view prompt, std::string_view accepted);
 

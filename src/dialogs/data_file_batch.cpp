@@ -6,12 +6,12 @@
 
 #include "astig/astigmatism_change.h"
 #include "astig/double_angle.h"
+#include "dialogs/ask.h"
 #include "dialogs/choice_prompt.h"
 #include "textio/data_file.h"
 #include "textio/line_input.h"
 #include "textio/line_output.h"
 #include "textio/number_fields.h"
-#include "textio/number_reader.h"
 #include "textio/row_reader.h"
 
 namespace torivect {
@@ -46,7 +46,6 @@ void writeFormatNotice() {
   writeTextLine("                    axis (deg)    :  column 4");
   writeTextLine(kNoticeRule);
   writeBlankLines(1);
-  writeTextLine(kContinuePrompt);
 }
 
 // A null answer keeps the count as it was (0 before the first accepted answer), so it is
@@ -55,9 +54,7 @@ std::int32_t askRowCount() {
   std::int32_t n = 0;
   for (;;) {
     writeBlankLines(1);
-    constexpr std::string_view kPrompt = "      number of rows";
-    writeTextLine(kPrompt);
-    readInteger(n, kPrompt);
+    askInteger("      number of rows", n);
     if (n >= 1 && n <= kMaxRows) {
       return n;
     }
@@ -71,9 +68,7 @@ std::int32_t askRowCount() {
 NameField askOutputName(const NameField& inputName) {
   for (;;) {
     writeBlankLines(1);
-    constexpr std::string_view kPrompt = "      name of output datafile";
-    writeTextLine(kPrompt);
-    NameField outputName = readName(kPrompt);
+    NameField outputName = askName("      name of output datafile");
     if (outputName != inputName && !sameExistingFile(inputName, outputName)) {
       return outputName;
     }
@@ -121,9 +116,7 @@ void DataFileBatch(RunState& state) {
     return;
   }
   writeBlankLines(1);
-  constexpr std::string_view kInputPrompt = "      name of input datafile";
-  writeTextLine(kInputPrompt);
-  const NameField inputName = readName(kInputPrompt);
+  const NameField inputName = askName("      name of input datafile");
   const std::int32_t n = askRowCount();
   const NameField outputName = askOutputName(inputName);
 

@@ -2,9 +2,9 @@
 
 #include "astig/double_angle.h"
 #include "astig/over_refraction.h"
+#include "dialogs/ask.h"
 #include "dialogs/choice_prompt.h"
 #include "textio/line_output.h"
-#include "textio/number_reader.h"
 
 namespace torivect {
 namespace {
@@ -16,22 +16,14 @@ void readLens(Spherocylinder& lens) {
   constexpr std::string_view kSphere = "      sphere (D)";
   constexpr std::string_view kCylinder = "      cylinder (D)";
   constexpr std::string_view kAxis = "      axis (deg)";
-  writeTextLine(kSphere);
-  readReal(lens.sphere, kSphere);
-  writeTextLine(kCylinder);
-  readReal(lens.cylinder, kCylinder);
+  askReal(kSphere, lens.sphere);
+  askReal(kCylinder, lens.cylinder);
   if (lens.cylinder != 0.0f) {
-    writeTextLine(kAxis);
-    readReal(lens.axis, kAxis);
+    askReal(kAxis, lens.axis);
   }
   if (lens.cylinder < 0.0f) {
     toPlusCylinder(lens.sphere, lens.cylinder, lens.axis);
   }
-}
-
-// A quarter-dioptre count as the value shown; a count of zero shows as positive zero.
-float quartersToDioptres(std::int32_t quarters) {
-  return static_cast<float>(quarters) * 0.25f;
 }
 
 void runPass(RunState& state) {

@@ -1,5 +1,6 @@
 #include "menu/main_menu.h"
 
+#include "dialogs/ask.h"
 #include "dialogs/astigmatism_change_dialogue.h"
 #include "dialogs/over_refraction_dialogue.h"
 #include "textio/line_input.h"
@@ -45,8 +46,7 @@ void HelpScreen(RunState& state) {
   writeTextLine("input is either from console (n=1) or from datafile");
   writeTextLine(kHelpRule);
   writeBlankLines(1);
-  writeTextLine(kHelpWait);
-  state.choice = readChoice(kHelpWait); // any answer returns to the menu
+  state.choice = askChoice(kHelpWait); // any answer returns to the menu
 }
 
 void ExitScreen() {

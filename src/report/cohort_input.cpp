@@ -45,7 +45,7 @@ void readFailureMessage(const StopEvent& stop) {
   }
   const IoLocation& where = stop.where;
   std::string file = shownName(where.hasFileName ? std::string_view(where.fileName) : current.path);
-  if (stop.problem == "End of file" && where.itemNumber >= 2) {
+  if (stop.cause == StopCause::EndOfFile && where.itemNumber >= 2) {
     // Rows are read only while text follows, so the input ended inside this row.
     const std::int64_t line =
         current.source != nullptr ? current.source->lastTextLine() : where.lineNumber;

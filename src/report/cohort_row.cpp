@@ -33,9 +33,7 @@ bool finiteEye(const EyeVector& eye) {
 } // namespace
 
 double shownHundredths(float value) {
-  // 24 significant bits times 100 (7 bits) is exact in double; rint rounds halves to even in
-  // the default rounding mode, as the F6.2 field does.
-  return std::rint(std::fabs(static_cast<double>(value)) * 100.0);
+  return fixedHundredths(value);
 }
 
 std::string changeMagnitudeText(const CohortRow& row) {
@@ -49,7 +47,8 @@ std::string changeAxisText(const CohortRow& row) {
 double wholeDegree(double degrees) {
   // Halves away from zero, as nearestInteger rounds; for a value from a float the sum is exact
   // in double. Without nearestInteger's extended-precision steps, which cost a twentieth of a
-  // row's time; the record's own text is made by nearestInteger itself.
+  // row's time; the record's own text is made by nearestInteger itself, and
+  // tests/report/whole_degree_test.cpp holds the two to the same degree on every axis.
   return std::trunc(degrees + std::copysign(0.5, degrees));
 }
 

@@ -1,8 +1,6 @@
 #include "textio/console.h"
 
-#include <cerrno>
-
-#include "textio/platform_io.h"
+#include "textio/fatal_stop.h"
 
 namespace torivect {
 
@@ -16,6 +14,7 @@ void attachConsole(ByteChannel input, OutputChannel output, OutputChannel error,
   Console& c = console();
   c.output = output;
   c.error = error;
+  setStopReportChannel(error);
   c.input.name(kConsoleInputChannel, std::nullopt);
   c.input.beginRead("read", {});
   c.input.open(input, inputLimits);
@@ -35,34 +34,6 @@ std::string answerDetail(std::string_view prompt) {
     detail += "\"";
   }
   return detail;
-}
-
-bool writeAll(const OutputChannel& channel, std::string_view bytes) {
-  if (channel.sink != nullptr) {
-    channel.sink->append(bytes);
-    return true;
-  }
-  if (channel.fd < 0) {
-    return true; // a channel attached to nothing swallows its output
-  }
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    std::ptrdiff_t put = writeSome(channel.fd, p, left);
-    if (put < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    if (put == 0) {
-      errno = EIO;
-      return false;
-    }
-    p += put;
-    left -= static_cast<std::size_t>(put);
-  }
-  return true;
 }
 
 } // namespace torivect

@@ -30,8 +30,4 @@ void detachConsole();
 // as written (leading blanks are dropped) in "answer to \"...\"", or nothing for no prompt.
 std::string answerDetail(std::string_view prompt);
 
-// Writes bytes to an output channel in full (retrying short counts and EINTR). Returns false
-// with errno set when the channel refuses them.
-bool writeAll(const OutputChannel& channel, std::string_view bytes);
-
 } // namespace torivect

@@ -26,7 +26,7 @@ IoLocation fileLocation(const DataFile& file, std::string_view operation, std::s
 }
 
 [[noreturn]] void failOpen(const DataFile& file, int error) {
-  fatalIoStop(std::strerror(error), fileLocation(file, "openDataFile", {}));
+  fatalIoStop(StopCause::SystemError, std::strerror(error), fileLocation(file, "openDataFile", {}));
 }
 
 DataFileSystem fileSystem{openFileDescriptor, fileFactsByName, sameFile};
@@ -79,40 +79,53 @@ bool flushHandle(DataFileHandle& handle) {
   return written;
 }
 
-// The fatal stop's closer: writes out, cuts back a torn record and releases quietly.
-void closeQuietly(void* opaque) {
-  auto* handle = static_cast<DataFileHandle*>(opaque);
-  if (handle->fd < 0) {
-    return;
+// After a refused or short write to a regular file: cuts the file back to the end of its last
+// whole record, so that it never ends in a torn one. A failure of the cut adds nothing to the
+// report of the write's own failure.
+void cutBackTornRecord(DataFileHandle& handle) {
+  if (handle.cutTo >= 0) {
+    (void)truncateFile(handle.fd, handle.cutTo);
+    handle.cutTo = -1;
   }
-  if (handle->buffered > 0) {
-    (void)flushHandle(*handle);
+}
+
+// The one owner of the open data file for the fatal stop (there is at most one open): set at
+// opening, cleared at closing and when the handle is dropped.
+DataFileHandle* openHandle = nullptr;
+
+void own(DataFileHandle& handle) {
+  openHandle = &handle;
+  setStopCleanUp(closeOpenDataFile);
+}
+
+void disown(const DataFileHandle& handle) {
+  if (openHandle == &handle) {
+    openHandle = nullptr;
   }
-  if (handle->cutTo >= 0) {
-    (void)truncateFile(handle->fd, handle->cutTo);
-  }
-  (void)closeFileDescriptor(handle->fd);
-  handle->fd = -1;
 }
 
 std::string recordDetail(std::int64_t record) {
   return "record " + std::to_string(record);
 }
 
-// A write the system refused: named by the first record that did not reach the file.
+// A write the system refused: the torn record is cut back, then the stop names the first
+// record that did not reach the file.
 [[noreturn]] void failRecordWrite(const DataFile& file, int error) {
-  fatalIoStop(std::strerror(error),
+  cutBackTornRecord(*file.handle);
+  fatalIoStop(StopCause::SystemError, std::strerror(error),
               fileLocation(file, "writeDataRecord", recordDetail(file.handle->recordsTaken + 1)));
 }
 
 // A failure around the record being written that is not a refused write (a seek, a cut).
 [[noreturn]] void failRecordStep(const DataFile& file, int error) {
-  fatalIoStop(std::strerror(error),
+  fatalIoStop(StopCause::SystemError, std::strerror(error),
               fileLocation(file, "writeDataRecord", recordDetail(file.recordsWritten + 1)));
 }
 
 [[noreturn]] void failClose(const DataFile& file, int error) {
-  fatalIoStop(std::strerror(error), fileLocation(file, "closeDataFile", {}));
+  cutBackTornRecord(*file.handle);
+  fatalIoStop(StopCause::SystemError, std::strerror(error),
+              fileLocation(file, "closeDataFile", {}));
 }
 
 // Appends one record (its text and line end) to the output buffer. A buffer that has no room
@@ -148,7 +161,7 @@ void appendRecord(DataFile& file, std::string_view text) {
 } // namespace
 
 DataFileHandle::~DataFileHandle() {
-  unregisterOpenFile(this);
+  disown(*this);
   if (fd >= 0) {
     (void)closeFileDescriptor(fd);
   }
@@ -213,7 +226,7 @@ DataFile openDataFile(const NameField& nameField, DataFileUse use) {
   if (use == DataFileUse::Output && opened.regular &&
       ((screen >= 0 && sameOpenFile(fd, screen)) || (report >= 0 && sameOpenFile(fd, report)))) {
     (void)closeFileDescriptor(fd);
-    fatalIoStop("Output file is standard output or standard error",
+    fatalIoStop(StopCause::OutputOnScreen, "Output file is standard output or standard error",
                 fileLocation(file, "openDataFile", {}));
   }
 
@@ -229,7 +242,7 @@ DataFile openDataFile(const NameField& nameField, DataFileUse use) {
   file.handle->bufferOffset = 0;
   file.handle->wholeRecordsEnd = 0;
   file.handle->cutTo = -1;
-  registerOpenFile(file.handle.get(), closeQuietly);
+  own(*file.handle);
   file.source.open(ByteChannel{fd, nullptr, 0, 0});
   file.firstRecordPending = true;
   file.recordsWritten = 0;
@@ -238,7 +251,7 @@ DataFile openDataFile(const NameField& nameField, DataFileUse use) {
 
 void writeDataRecord(DataFile& file, std::string_view record) {
   if (file.access == DataFileAccess::ReadOnly) {
-    fatalIoStop("Cannot write to file opened for READ",
+    fatalIoStop(StopCause::ReadOnlyFile, "Cannot write to file opened for READ",
                 fileLocation(file, "writeDataRecord", recordDetail(file.recordsWritten + 1)));
   }
   DataFileHandle& handle = *file.handle;
@@ -268,7 +281,7 @@ void closeDataFile(DataFile& file) {
   if (handle.buffered > 0 && !flushHandle(handle)) {
     failClose(file, errno);
   }
-  unregisterOpenFile(&handle);
+  disown(handle);
   int fd = handle.fd;
   handle.fd = -1;
   file.source.close();
@@ -276,6 +289,19 @@ void closeDataFile(DataFile& file) {
   if (closeFileDescriptor(fd) != 0 && errno != EINTR) {
     failClose(file, errno);
   }
+}
+
+void closeOpenDataFile() {
+  DataFileHandle* handle = openHandle;
+  openHandle = nullptr;
+  if (handle == nullptr || handle->fd < 0) {
+    return;
+  }
+  if (handle->buffered > 0 && !flushHandle(*handle)) {
+    cutBackTornRecord(*handle);
+  }
+  (void)closeFileDescriptor(handle->fd);
+  handle->fd = -1;
 }
 
 bool sameExistingFile(const NameField& first, const NameField& second) {

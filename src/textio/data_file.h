@@ -66,8 +66,8 @@ struct DataFileSystem {
 void setDataFileSystem(const DataFileSystem& fileSystem);
 
 // The system side of an open data file: the descriptor and the records not yet written. It
-// lives on the heap so that its address, which the fatal stop holds while the file is open,
-// stays put when the DataFile is moved.
+// lives on the heap so that its address, which the open-file owner holds for the fatal stop
+// while the file is open, stays put when the DataFile is moved.
 struct DataFileHandle {
   int fd = -1;
   bool regularFile = false;                  // only a regular file has a length that can be cut
@@ -86,7 +86,7 @@ struct DataFileHandle {
   DataFileHandle(const DataFileHandle&) = delete;
   DataFileHandle& operator=(const DataFileHandle&) = delete;
   // A handle dropped while still open (only when a stop handler unwinds) is
-  // released quietly and no longer known to the fatal stop.
+  // released quietly and no longer known to the open-file owner.
   ~DataFileHandle();
 };
 
@@ -103,8 +103,9 @@ struct DataFile {
 // The file name of a name field: the field without its trailing blanks.
 std::string_view dataFileName(const NameField& field);
 
-// Opens (or creates) the named file for the given use, positioned at its start, and registers
-// it with the fatal stop. Precondition: no other data file is open.
+// Opens (or creates) the named file for the given use, positioned at its start, and hands it
+// to the open-file owner, whose clean-up the fatal stop runs. Precondition: no other data file
+// is open.
 DataFile openDataFile(const NameField& nameField, DataFileUse use);
 
 // Appends the record text and CR LF. "Cannot write to file opened for READ" on a file opened
@@ -114,6 +115,11 @@ void writeDataRecord(DataFile& file, std::string_view record);
 
 // Writes out what is buffered and releases the file; the file is always kept.
 void closeDataFile(DataFile& file);
+
+// Writes out and closes the open data file, if one is open, without any report (a failure at
+// this point adds none; a record torn by a failed write is cut back first). The fatal stop's
+// clean-up; also for handlers that write a report of their own.
+void closeOpenDataFile();
 
 // Whether both names denote one existing file (same device and inode), whatever the names.
 bool sameExistingFile(const NameField& first, const NameField& second);

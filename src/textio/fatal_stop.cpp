@@ -5,24 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "textio/console.h"
-
 namespace torivect {
 namespace {
 
-struct OpenFileRecord {
-  void* file = nullptr;
-  OpenFileCloser closer = nullptr;
-};
+StopCleanUp stopCleanUp = nullptr;
 
-OpenFileRecord openFile;
+OutputChannel reportChannel; // attached to nothing until one is handed
 
 // Each report line goes to standard error at once, ended by LF alone. A console that refuses
 // even this has nowhere left to report to.
 void writeReportLine(std::string_view text) {
   std::string line(text);
   line += '\n';
-  (void)writeAll(console().error, line);
+  (void)writeAll(reportChannel, line);
 }
 
 // A report line composed without the heap: the out-of-memory report has to be written when
@@ -64,22 +59,28 @@ void writeFixedReportLine(const FixedLine& line) {
   FixedLine ended = line;
   ended.size = ended.size < sizeof ended.text ? ended.size : sizeof ended.text - 1;
   ended.add("\n");
-  (void)writeAll(console().error, ended.view());
+  (void)writeAll(reportChannel, ended.view());
 }
 
 StopHandler stopHandler = nullptr;
+
+void runCleanUp() {
+  if (stopCleanUp != nullptr) {
+    stopCleanUp();
+  }
+}
 
 void writeIoReport(const StopEvent& stop) {
   // The problem text may point into state that closing the open file releases: copy it first.
   std::string problemText(stop.problem);
   writeReportLine(formatLocationLine(stop.where));
   writeReportLine("No call trace is available");
-  closeOpenDataFile();
+  runCleanUp();
   writeReportLine("TORIVECT run-time error: " + problemText);
 }
 
 void writeMemoryReport(const StopEvent& stop) {
-  closeOpenDataFile();
+  runCleanUp();
   FixedLine location;
   composeLocation(stop.where, [&location](std::string_view piece) { location.add(piece); });
   writeFixedReportLine(location);
@@ -112,6 +113,10 @@ StopHandler setStopHandler(StopHandler handler) {
   return before;
 }
 
+void setStopReportChannel(const OutputChannel& channel) {
+  reportChannel = channel;
+}
+
 void writeStopReport(const StopEvent& stop) {
   switch (stop.kind) {
   case StopKind::IoFailure:
@@ -123,12 +128,8 @@ void writeStopReport(const StopEvent& stop) {
   }
 }
 
-void closeOpenDataFile() {
-  OpenFileRecord record = openFile;
-  openFile = {};
-  if (record.file != nullptr && record.closer != nullptr) {
-    record.closer(record.file);
-  }
+void setStopCleanUp(StopCleanUp cleanUp) {
+  stopCleanUp = cleanUp;
 }
 
 std::string formatLocationLine(const IoLocation& where) {
@@ -137,9 +138,10 @@ std::string formatLocationLine(const IoLocation& where) {
   return line;
 }
 
-void fatalIoStop(std::string_view problem, const IoLocation& where) {
+void fatalIoStop(StopCause cause, std::string_view problem, const IoLocation& where) {
   StopEvent stop;
   stop.kind = StopKind::IoFailure;
+  stop.cause = cause;
   stop.problem = problem;
   stop.where = where;
   stop.exitStatus = 2;
@@ -149,20 +151,11 @@ void fatalIoStop(std::string_view problem, const IoLocation& where) {
 void fatalMemoryStop(const IoLocation& where) {
   StopEvent stop;
   stop.kind = StopKind::OutOfMemory;
+  stop.cause = StopCause::OutOfMemory;
   stop.problem = "Memory allocation failed";
   stop.where = where;
   stop.exitStatus = 1;
   endRun(stop);
-}
-
-void registerOpenFile(void* file, OpenFileCloser closer) {
-  openFile = {file, closer};
-}
-
-void unregisterOpenFile(void* file) {
-  if (openFile.file == file) {
-    openFile = {};
-  }
 }
 
 } // namespace torivect

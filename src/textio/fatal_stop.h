@@ -1,19 +1,20 @@
 #pragma once
 // The one way the program ends after an input or output failure.
 //
-// The standard report goes to standard error, each line ended by LF alone. For an input or
+// The standard report goes to standard error (the channel handed by setStopReportChannel),
+// each line ended by LF alone. For an input or
 // output failure (exit status 2) it has three lines: the location line (the failing operation,
 // what it served, the channel number and, for a data file, the file name in double quotes), a
 // line saying that no call trace is available, and the error line "TORIVECT run-time error: "
 // followed by the problem text; the open data file is written out and closed between the
-// second and the third line. When memory runs out (exit status 1) the data file is closed
-// first and the report has four lines: location, trace, "Operating system error: " with the
-// system's text for ENOMEM, and "Memory allocation failed".
+// second and the third line (the clean-up handed by setStopCleanUp). When memory runs out
+// (exit status 1) the data file is closed first and the report has four lines: location, trace,
+// "Operating system error: " with the system's text for ENOMEM, and "Memory allocation failed".
 //
 // How a stop ends the run is a hook: the program leaves it at its default, which writes the
 // standard report and ends the process. Another caller (a fuzz driver that unwinds to run
 // again, a tool with messages of its own) installs its own handler; the stop hands it the
-// problem and the location as data.
+// cause, the problem and the location as data.
 
 #include <cstdint>
 #include <string>
@@ -43,10 +44,22 @@ enum class StopKind {
   OutOfMemory // exit status 1
 };
 
+// Why the run stops, for a handler that acts on it: the problem text is for people.
+enum class StopCause {
+  EndOfFile,      // the input ended where a line or a value was due: "End of file"
+  RecordLength,   // a line beyond the length limit: "Reading more data than the record size (RECL)"
+  BadValue,       // a value the number reader refuses (malformed, overflow, repeat count)
+  SystemError,    // the system refused a read, write, open, seek, cut or close: its own text
+  ReadOnlyFile,   // a record for a file opened for reading only
+  OutputOnScreen, // an output data file that is standard output or standard error
+  OutOfMemory,    // "Memory allocation failed"
+};
+
 // One stop, as handed to the stop handler. The views stay valid until the handler ends the
 // run; they do not survive it (a handler that unwinds must copy what it keeps).
 struct StopEvent {
   StopKind kind = StopKind::IoFailure;
+  StopCause cause = StopCause::SystemError;
   std::string_view problem; // the problem text; "Memory allocation failed" when out of memory
   IoLocation where;
   int exitStatus = 2;
@@ -61,26 +74,29 @@ using StopHandler = void (*)(const StopEvent& stop);
 // with the stop's exit status). Returns the handler that was installed before.
 StopHandler setStopHandler(StopHandler handler);
 
-// The standard report of the stop on standard error, closing the open data file at its place
+// The channel the standard report is written to: the console hands its error channel (the
+// process's standard error in the program) when it is attached. Until a channel is handed, the
+// report goes nowhere.
+void setStopReportChannel(const OutputChannel& channel);
+
+// What the standard report runs at its place within the report: between its second and third
+// line, or first when out of memory. The data files hand theirs (closeOpenDataFile in
+// data_file.h, which writes out and closes the open data file); nullptr runs nothing. It must
+// not report failures nor end the run.
+using StopCleanUp = void (*)();
+void setStopCleanUp(StopCleanUp cleanUp);
+
+// The standard report of the stop on the report channel, running the clean-up at its place
 // within the report. Builds the out-of-memory report without the heap.
 void writeStopReport(const StopEvent& stop);
-
-// Writes out and closes the open data file, if one is open, without any report (a failure at
-// this point adds none). For handlers that write a report of their own.
-void closeOpenDataFile();
 
 // The location line as the standard report writes it, without its LF.
 std::string formatLocationLine(const IoLocation& where);
 
-[[noreturn]] void fatalIoStop(std::string_view problem, const IoLocation& where);
+// An input or output failure: the exit-2 stop, with its cause and problem text.
+[[noreturn]] void fatalIoStop(StopCause cause, std::string_view problem, const IoLocation& where);
 
 // Memory for a line or buffer could not be obtained: the exit-1 variant of the stop.
 [[noreturn]] void fatalMemoryStop(const IoLocation& where);
-
-// The open data file (there is at most one) is registered so that a stop can write it out
-// and close it. The closer must not report failures.
-using OpenFileCloser = void (*)(void* file);
-void registerOpenFile(void* file, OpenFileCloser closer);
-void unregisterOpenFile(void* file);
 
 } // namespace torivect

@@ -1,6 +1,7 @@
 #include "textio/line_input.h"
 
 #include "textio/console.h"
+#include "textio/number_reader.h"
 
 namespace torivect {
 
@@ -30,6 +31,14 @@ NameField readName(std::string_view prompt) {
   }
   in.finishLine();
   return field;
+}
+
+void readReal(std::string_view prompt, float& target) {
+  readReal(console().input, answerDetail(prompt), target);
+}
+
+void readInteger(std::string_view prompt, std::int32_t& target) {
+  readInteger(console().input, answerDetail(prompt), target);
 }
 
 } // namespace torivect

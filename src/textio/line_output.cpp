@@ -20,7 +20,7 @@ void putLine(std::string_view what, const std::string& line) {
     where.operation = what;
     where.detail = detail;
     where.channel = kConsoleOutputChannel;
-    fatalIoStop(description, where);
+    fatalIoStop(StopCause::SystemError, description, where);
   }
 }
 

@@ -114,21 +114,21 @@ void LineSource::keepFound(std::size_t upTo) {
   foundFrom_ = upTo;
 }
 
-void LineSource::fail(std::string_view problem) {
+void LineSource::fail(StopCause cause, std::string_view problem) {
   endItem();
-  fatalIoStop(problem, location());
+  fatalIoStop(cause, problem, location());
 }
 
-void LineSource::failNothingFound(std::string_view problem) {
+void LineSource::failNothingFound(StopCause cause, std::string_view problem) {
   foundSize_ = 0;
   foundFrom_ = kNotRecording;
-  fatalIoStop(problem, location());
+  fatalIoStop(cause, problem, location());
 }
 
-void LineSource::failInLine(std::string_view problem) {
+void LineSource::failInLine(StopCause cause, std::string_view problem) {
   finishLineAfterValue();
   // The problem text may be the reader's own; it stays put while the line is read on.
-  fatalIoStop(problem, location());
+  fatalIoStop(cause, problem, location());
 }
 
 void LineSource::finishLineAfterValue() {
@@ -157,7 +157,7 @@ void LineSource::finishLineAfterValue() {
 }
 
 void LineSource::failRecordLength() {
-  fail("Reading more data than the record size (RECL)");
+  fail(StopCause::RecordLength, "Reading more data than the record size (RECL)");
 }
 
 // Reads more bytes behind those not yet consumed. Returns false at the end of the input.
@@ -211,7 +211,7 @@ bool LineSource::refill() {
       return false;
     }
     if (errno != EINTR) {
-      fail(std::strerror(errno));
+      fail(StopCause::SystemError, std::strerror(errno));
     }
   }
 }
@@ -284,7 +284,7 @@ void LineSource::beginLine() {
   }
   assert(state_ != LineState::InLine);
   if (!startNextLine()) {
-    fail("End of file");
+    fail(StopCause::EndOfFile, "End of file");
   }
 }
 

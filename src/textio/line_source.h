@@ -196,16 +196,16 @@ public:
   // a line too long fails with the record-length text whatever else is wrong on it. The text
   // found runs from the item's start to the next terminator (blank, tab, CR, comma, slash or
   // the line's end): the whole malformed value, whichever of its characters does not fit.
-  [[noreturn]] void failInLine(std::string_view problem);
+  [[noreturn]] void failInLine(StopCause cause, std::string_view problem);
   // What failInLine does before it stops: takes the item's text on to the next terminator
   // (the whole value as written, kept for the location) and reads the line to its end, for a
   // reader that reports a problem of its own.
   void finishLineAfterValue();
   // Stops at once with this problem; the text found is what the item has consumed.
-  [[noreturn]] void fail(std::string_view problem);
+  [[noreturn]] void fail(StopCause cause, std::string_view problem);
   // Stops at once with this problem, for an item that has found nothing (the end of the input
   // where a value should begin).
-  [[noreturn]] void failNothingFound(std::string_view problem);
+  [[noreturn]] void failNothingFound(StopCause cause, std::string_view problem);
 
 private:
   enum class LineState {

@@ -30,14 +30,11 @@ std::string formatFixed(float value) {
   if (std::signbit(value)) {
     text += '-';
   }
-  const double magnitude = std::fabs(static_cast<double>(value));
-  // Anything from 1e7 up needs more than 6 characters; below it the product is exact in
-  // double (24 + 7 significant bits) and rounding it to an integer with the default mode
-  // (nearest, ties to even) is the field's rounding.
-  if (!(magnitude < 1e7)) {
+  // Anything from 1e7 up needs more than 6 characters.
+  if (!(std::fabs(value) < 1e7f)) {
     return std::string(kWidth, '*');
   }
-  const double hundredths = std::nearbyint(magnitude * 100.0);
+  const double hundredths = fixedHundredths(value);
   auto count = static_cast<std::uint64_t>(hundredths);
   char digits[24];
   auto [end, ec] = std::to_chars(digits, digits + sizeof digits, count);
@@ -49,6 +46,12 @@ std::string formatFixed(float value) {
   number.insert(number.end() - 2, '.');
   text += number;
   return rightJustify(text, kWidth);
+}
+
+double fixedHundredths(float value) {
+  // The product is exact in double (24 + 7 significant bits), and rounding it to an integer
+  // in the default mode (nearest, ties to even) is the field's rounding.
+  return std::nearbyint(std::fabs(static_cast<double>(value)) * 100.0);
 }
 
 std::string formatInteger(std::int32_t value, int width) {

@@ -12,6 +12,10 @@ namespace torivect {
 // "NaN", "+Inf", "-Inf"; six asterisks when the text does not fit.
 std::string formatFixed(float value);
 
+// The whole hundredths of |value| that F6.2 shows: the exact value times 100, rounded to the
+// nearest integer with ties to even. A not-a-number or an infinity stays one.
+double fixedHundredths(float value);
+
 // I3 or I6 (width 3 or 6): right-justified decimal, asterisks when it does not fit.
 std::string formatInteger(std::int32_t value, int width);
 

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "textio/character_classes.h"
-#include "textio/console.h"
 #include "textio/decimal_conversion.h"
 
 // Free-form numbers: one read operation fills its targets in order from a line source.
@@ -76,7 +75,7 @@ int lowerCase(int c) {
 // Failures.
 
 [[noreturn]] void failEndOfFile(const NumberReadState& state) {
-  state.source.failNothingFound("End of file");
+  state.source.failNothingFound(StopCause::EndOfFile, "End of file");
 }
 
 // A problem of the item being read, its item number between the two texts. It lies inside
@@ -87,7 +86,7 @@ int lowerCase(int c) {
   std::string problem(before);
   problem += std::to_string(state.itemNumber);
   problem += after;
-  state.source.failInLine(problem);
+  state.source.failInLine(StopCause::BadValue, problem);
 }
 
 [[noreturn]] void failBadReal(NumberReadState& state) {
@@ -649,43 +648,20 @@ void readInteger(LineSource& source, std::string_view serves, std::int32_t& targ
   readOperation(source, "readInteger", serves, targets, 1);
 }
 
-void readRealRow(LineSource& source, std::string_view serves, float& first, float& second,
-                 float& third, float& fourth) {
-  float* const targets[] = {&first, &second, &third, &fourth};
+void readRealRow(LineSource& source, std::string_view serves, RowValues& row) {
+  float* const targets[] = {&row[0], &row[1], &row[2], &row[3]};
   readOperation(source, "readRealRow", serves, targets, 4);
 }
 
-bool readRealRowSeeingRest(LineSource& source, std::string_view serves, float& first, float& second,
-                           float& third, float& fourth) {
-  float* const targets[] = {&first, &second, &third, &fourth};
+bool readRealRowSeeingRest(LineSource& source, std::string_view serves, RowValues& row) {
+  float* const targets[] = {&row[0], &row[1], &row[2], &row[3]};
   return readOperation(source, "readRealRow", serves, targets, 4, true).valueLeft;
 }
 
 RowOutcome readRealRowChecked(LineSource& source, std::string_view serves, RowForm form,
-                              float& first, float& second, float& third, float& fourth) {
-  float* const targets[] = {&first, &second, &third, &fourth};
+                              RowValues& row) {
+  float* const targets[] = {&row[0], &row[1], &row[2], &row[3]};
   return readOperation(source, "readRealRow", serves, targets, 4, true, form);
-}
-
-void readRealRow(LineSource& source, float& first, float& second, float& third, float& fourth) {
-  readRealRow(source, {}, first, second, third, fourth);
-}
-
-void readReal(LineSource& source, float& target) {
-  readReal(source, {}, target);
-}
-
-void readInteger(LineSource& source, std::int32_t& target) {
-  readInteger(source, {}, target);
-}
-
-// The console reads also name the prompt they answer, for the report of a failed read.
-void readReal(float& target, std::string_view prompt) {
-  readReal(console().input, answerDetail(prompt), target);
-}
-
-void readInteger(std::int32_t& target, std::string_view prompt) {
-  readInteger(console().input, answerDetail(prompt), target);
 }
 
 } // namespace torivect

@@ -1,6 +1,6 @@
 #pragma once
 // The free-form number reader behind every number the program takes in: console answers
-// (readReal, readInteger) and the rows of an input data file (readRealRow).
+// (through line_input.h) and the rows of an input data file (readRealRow).
 //
 // Each call is one read operation: it starts on a fresh line of its source, takes one value
 // per target (values may be spread over several lines), and throws away the rest of the line
@@ -9,6 +9,7 @@
 // problem inside a line is reported once that line has been read to its end, so a line over
 // the length limit fails with the record-length text whatever else is wrong on it.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -19,29 +20,25 @@ namespace torivect {
 // The largest repeat count "r*" accepts.
 inline constexpr std::int32_t kMaxRepeatCount = 200'000'000;
 
-// One real target from the console input, answering the prompt given (as written).
-void readReal(float& target, std::string_view prompt = {});
-// One integer target from the console input, answering the prompt given (as written).
-void readInteger(std::int32_t& target, std::string_view prompt = {});
-// Four real targets, filled in order, from the given source (an open data file).
-void readRealRow(LineSource& source, float& first, float& second, float& third, float& fourth);
+// The four values of a row, in order: t0 magnitude, t0 axis, t1 magnitude, t1 axis.
+using RowValues = std::array<float, 4>;
 
-// The same operations on any source; the console versions call these with the console input.
-// `serves` says what the read is for (the prompt answered, the row read), for the location of a
-// failure; it may be empty.
+// Every read takes its arguments in one order: the source, what the read serves, then the
+// targets. `serves` says what the read is for (the prompt answered, the row read), for the
+// location of a failure; it may be empty. (The console answers are in line_input.h.)
+
+// One real target.
 void readReal(LineSource& source, std::string_view serves, float& target);
+// One integer target.
 void readInteger(LineSource& source, std::string_view serves, std::int32_t& target);
-void readRealRow(LineSource& source, std::string_view serves, float& first, float& second,
-                 float& third, float& fourth);
-void readReal(LineSource& source, float& target);
-void readInteger(LineSource& source, std::int32_t& target);
+// Four real targets, filled in order (an open data file's row).
+void readRealRow(LineSource& source, std::string_view serves, RowValues& row);
 
 // A row read as readRealRow, which also tells whether the line on which it stops holds a
 // further value that it throws away: a number or a null value after the fourth (as a fifth
 // target would read it, within that line), or what a repeat count has left. A separator
 // before the line's end, and whatever follows a slash, is none.
-bool readRealRowSeeingRest(LineSource& source, std::string_view serves, float& first, float& second,
-                           float& third, float& fourth);
+bool readRealRowSeeingRest(LineSource& source, std::string_view serves, RowValues& row);
 
 // How the values of a row may be written.
 enum class RowForm {
@@ -76,6 +73,6 @@ struct RowOutcome {
 // written up to its terminator (no text for the other breaks). The end of the input inside a row
 // fails as in the batch run's rules, whatever the form.
 RowOutcome readRealRowChecked(LineSource& source, std::string_view serves, RowForm form,
-                              float& first, float& second, float& third, float& fourth);
+                              RowValues& row);
 
 } // namespace torivect

@@ -5,6 +5,14 @@
 #include "textio/number_reader.h"
 
 namespace torivect {
+namespace {
+
+// What the next row read serves: "row N", for the location of a failure.
+std::string rowServed(const RowReader& reader) {
+  return "row " + std::to_string(reader.rowsRead + 1);
+}
+
+} // namespace
 
 RowReader startRows(DataFile& file) {
   RowReader reader;
@@ -14,8 +22,7 @@ RowReader startRows(DataFile& file) {
 
 RowValues readRow(RowReader& reader) {
   RowValues& values = reader.last;
-  readRealRow(reader.file->source, "row " + std::to_string(reader.rowsRead + 1), values[0],
-              values[1], values[2], values[3]);
+  readRealRow(reader.file->source, rowServed(reader), values);
   ++reader.rowsRead;
   return values;
 }
@@ -23,9 +30,7 @@ RowValues readRow(RowReader& reader) {
 RowAndRest readRowAndRest(RowReader& reader) {
   RowValues& values = reader.last;
   RowAndRest row;
-  row.valueLeft =
-      readRealRowSeeingRest(reader.file->source, "row " + std::to_string(reader.rowsRead + 1),
-                            values[0], values[1], values[2], values[3]);
+  row.valueLeft = readRealRowSeeingRest(reader.file->source, rowServed(reader), values);
   ++reader.rowsRead;
   row.values = values;
   return row;
@@ -33,9 +38,7 @@ RowAndRest readRowAndRest(RowReader& reader) {
 
 RowOutcome readRowChecked(RowReader& reader, RowForm form, RowValues& values) {
   RowValues& last = reader.last;
-  const RowOutcome outcome =
-      readRealRowChecked(reader.file->source, "row " + std::to_string(reader.rowsRead + 1), form,
-                         last[0], last[1], last[2], last[3]);
+  const RowOutcome outcome = readRealRowChecked(reader.file->source, rowServed(reader), form, last);
   ++reader.rowsRead;
   values = last;
   return outcome;

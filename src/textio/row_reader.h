@@ -3,16 +3,12 @@
 // out (a null value or a slash) is the same column's value of the row before; in the very
 // first row it is 0. Each row read names itself "row N" in the location of a failure.
 
-#include <array>
 #include <cstdint>
 
 #include "textio/data_file.h"
 #include "textio/number_reader.h"
 
 namespace torivect {
-
-// t0 magnitude, t0 axis, t1 magnitude, t1 axis.
-using RowValues = std::array<float, 4>;
 
 struct RowReader {
   DataFile* file = nullptr;

@@ -48,10 +48,6 @@ void heading(std::string& out, std::uint64_t number, std::string_view kind,
   out += kEnd;
 }
 
-float shownQuarters(std::int32_t quarters) {
-  return static_cast<float>(quarters) * 0.25f;
-}
-
 void overRefraction(std::string& out, std::uint64_t number, const FourValues& cylinders, float s1,
                     float s2, float& resultAxis) {
   heading(out, number, "over-refraction",
@@ -62,12 +58,12 @@ void overRefraction(std::string& out, std::uint64_t number, const FourValues& cy
   toPlusCylinder(overRefraction.sphere, overRefraction.cylinder, overRefraction.axis);
   const NewPrescription p = addSpherocylinders(oldGlasses, overRefraction, resultAxis);
   out += " new sphere     ";
-  out += formatFixed(shownQuarters(p.sphereQuarters));
+  out += formatFixed(quartersToDioptres(p.sphereQuarters));
   out += " D";
   out += kEnd;
   if (p.cylinderQuarters != 0) {
     out += " new cylinder   ";
-    out += formatFixed(shownQuarters(p.cylinderQuarters));
+    out += formatFixed(quartersToDioptres(p.cylinderQuarters));
     out += " D at ";
     out += formatInteger(p.axisDegrees, 3);
     out += " deg";

@@ -36,10 +36,6 @@ Spherocylinder enteredLens(const TypedLens& typed) {
                      typedNumber(typed.axis));
 }
 
-float shown(std::int32_t quarters) {
-  return static_cast<float>(quarters) * 0.25f;
-}
-
 TEST(AddSpherocylinders, ResultsAsTheFieldsShowThem) {
   for (const OverRefractionCase& row : kOverRefractionCases) {
     SCOPED_TRACE(::testing::Message()
@@ -52,11 +48,11 @@ TEST(AddSpherocylinders, ResultsAsTheFieldsShowThem) {
     const NewPrescription p = addSpherocylinders(oldGlasses, overRefraction, resultAxis);
 
     // Compared as bits: a zero sphere must show without a minus sign.
-    EXPECT_EQ(bits(shown(p.sphereQuarters)), bits(typedNumber(row.sphereField)));
+    EXPECT_EQ(bits(quartersToDioptres(p.sphereQuarters)), bits(typedNumber(row.sphereField)));
     if (row.cylinderField.empty()) {
       EXPECT_EQ(p.cylinderQuarters, kNoAstigmatism);
     } else {
-      EXPECT_EQ(bits(shown(p.cylinderQuarters)), bits(typedNumber(row.cylinderField)));
+      EXPECT_EQ(bits(quartersToDioptres(p.cylinderQuarters)), bits(typedNumber(row.cylinderField)));
       EXPECT_EQ(p.axisDegrees, static_cast<std::int32_t>(typedNumber(row.axisField)));
     }
     if (!std::isnan(row.resultAxis)) {

@@ -34,7 +34,7 @@ CellValue scanCell(const std::string& text, CellUnit unit, float& value) {
 float programValue(const std::string& text) {
   MemorySource memory(text + "\n");
   float value = 0.0f;
-  readReal(memory.source, value);
+  readReal(memory.source, {}, value);
   return value;
 }
 

@@ -76,7 +76,7 @@ inline SweepFigures sweepRoundTrip(std::uint64_t first, std::uint64_t end, std::
     std::size_t lineStart = 0;
     for (std::uint32_t want : patterns) {
       float value = std::bit_cast<float>(~want); // anything but the expected bits
-      readReal(source, value);
+      readReal(source, {}, value);
       const std::uint32_t got = std::bit_cast<std::uint32_t>(value);
       const std::size_t lineEnd = text.find('\n', lineStart);
       ++figures.cases;

@@ -82,6 +82,18 @@ void expectFirstRecordStop(const std::string& name, void (*prepare)(), const std
           "\"\nNo call trace is available\nTORIVECT run-time error: " + problem + "\n$");
 }
 
+#ifndef _WIN32
+// A death test's child may write files up to 200 bytes (room for a stop's report, which the
+// limit holds for too); a write beyond fails with "File too large" instead of a signal.
+void limitFileSize() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit {};
+  limit.rlim_cur = 200;
+  limit.rlim_max = 200;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+#endif
+
 // Each test works in a fresh temporary directory as its working directory, so that names
 // stay short and relative, as a user types them.
 class DataFileTest : public ::testing::Test {
@@ -156,13 +168,13 @@ TEST_F(DataFileTest, ModeWithoutWriteBitsOpensForReadingOnly) {
     ASSERT_EQ(::chmod("in", row.mode), 0);
     DataFile file = openDataFile(nameField("in"), DataFileUse::Input);
     EXPECT_EQ(file.access, row.access);
-    float a = 0, b = 0, c = 0, d = 0;
-    readRealRow(file.source, a, b, c, d);
-    EXPECT_EQ(a, 1.0f);
-    EXPECT_EQ(d, 90.0f);
-    readRealRow(file.source, a, b, c, d);
-    EXPECT_EQ(a, 1.5f);
-    EXPECT_EQ(d, 100.0f);
+    RowValues values = {};
+    readRealRow(file.source, {}, values);
+    EXPECT_EQ(values[0], 1.0f);
+    EXPECT_EQ(values[3], 90.0f);
+    readRealRow(file.source, {}, values);
+    EXPECT_EQ(values[0], 1.5f);
+    EXPECT_EQ(values[3], 100.0f);
     closeDataFile(file);
     EXPECT_EQ(readFile("in"), content) << "reading never changes the file";
     ::chmod("in", 0644);
@@ -333,7 +345,7 @@ TEST_F(DataFileTest, FatalStopWritesOutTheOpenFile) {
         }
         IoLocation where;
         where.operation = "test";
-        fatalIoStop("Broken pipe", where);
+        fatalIoStop(StopCause::SystemError, "Broken pipe", where);
       },
       ::testing::ExitedWithCode(2),
       "^At test on channel 5\nNo call trace is available\nTORIVECT run-time error: Broken "
@@ -361,19 +373,33 @@ TEST_F(DataFileTest, FirstRecordCutShortLeavesAnEmptyFile) {
     GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
   }
   writeFile("out", std::string(1000, 'o'));
-  expectFirstRecordStop(
-      "out",
-      [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {};
-        limit.rlim_cur = 200; // room for the report, which the limit holds for too
-        limit.rlim_max = 200;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-      },
-      std::string(300, '9'), "File too large");
+  expectFirstRecordStop("out", limitFileSize, std::string(300, '9'), "File too large");
   EXPECT_EQ(readFile("out"), "");
 #endif
 }
+
+#ifndef _WIN32
+// The cut-back of a torn record is a step of the failed write itself, taken before the stop:
+// a handler of its own that leaves the open file alone still finds the file ending in its last
+// whole record. (No file-size limit to set on a process under Windows.)
+TEST_F(DataFileTest, TornRecordIsCutBackBeforeTheStopHandlerRuns) {
+  if (testing::underEmulator()) {
+    GTEST_SKIP() << "a death test forks the test process, which never returns as a qemu guest";
+  }
+  writeFile("out", std::string(1000, 'o'));
+  EXPECT_EXIT(
+      {
+        limitFileSize();
+        setStopHandler([](const StopEvent&) { std::_Exit(3); });
+        DataFile file = openDataFile(nameField("out"), DataFileUse::Output);
+        writeDataRecord(file, kRecord);
+        writeDataRecord(file, std::string(300, '9'));
+        closeDataFile(file);
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_EQ(readFile("out"), kRecordLine);
+}
+#endif
 
 TEST_F(DataFileTest, WriteRefusedBySystemStopsWithItsDescription) {
 #ifdef _WIN32

@@ -82,7 +82,7 @@ int countMismatches(const std::vector<Case>& cases) {
   int mismatches = 0;
   for (const Case& c : cases) {
     float value = 0.0f;
-    readReal(in.source, value);
+    readReal(in.source, {}, value);
     if (bits(value) != c.bits) {
       ++mismatches;
       if (mismatches <= kMaxReportedFailures) {

@@ -61,19 +61,19 @@ std::string readOnce(Read read, const std::string& input, LineLimits limits) {
     }
     case Read::Real: {
       float value = -1.0f;
-      readReal(value);
+      readReal({}, value);
       shown << value;
       break;
     }
     case Read::Integer: {
       std::int32_t value = -1;
-      readInteger(value);
+      readInteger({}, value);
       shown << value;
       break;
     }
     case Read::Row: {
-      float v[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
-      readRealRow(console().input, v[0], v[1], v[2], v[3]);
+      RowValues v = {-1.0f, -1.0f, -1.0f, -1.0f};
+      readRealRow(console().input, {}, v);
       shown << v[0] << " " << v[1] << " " << v[2] << " " << v[3];
       break;
     }

@@ -62,7 +62,7 @@ float readFromPipe(int fd) {
   LineSource source;
   source.open(ByteChannel{fd, nullptr, 0, 0});
   float value = 0.0f;
-  readReal(source, value);
+  readReal(source, {}, value);
   source.close();
   ::close(fd);
   int status = 0;

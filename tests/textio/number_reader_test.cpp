@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #ifndef _WIN32
 #include <sys/mman.h>
@@ -15,6 +16,7 @@
 #include "number_reading_support.h"
 #include "textio/console.h"
 #include "textio/fatal_stop.h"
+#include "textio/line_input.h"
 #include "textio/number_reader.h"
 
 namespace torivect {
@@ -40,14 +42,14 @@ bool isNanWithSign(std::uint32_t bits, bool negative) {
 float readOneReal(std::string text) {
   MemorySource in(std::move(text));
   float value = kUnset;
-  readReal(in.source, value);
+  readReal(in.source, {}, value);
   return value;
 }
 
 std::int32_t readOneInteger(const std::string& text, std::int32_t start = -777) {
   MemorySource in(text);
   std::int32_t value = start;
-  readInteger(in.source, value);
+  readInteger(in.source, {}, value);
   return value;
 }
 
@@ -234,7 +236,7 @@ TEST(ReadInteger, Values) {
 // Bits of four targets, each starting as a distinct marker so that an untouched one shows.
 constexpr float kMarks[4] = {-11.0f, -22.0f, -33.0f, -44.0f};
 
-std::vector<std::string> rowBits(const float (&values)[4]) {
+std::vector<std::string> rowBits(std::span<const float, 4> values) {
   std::vector<std::string> out;
   for (float v : values) {
     out.push_back(hexBits(bits(v)));
@@ -246,8 +248,8 @@ std::vector<std::string> readRows(const std::string& text, std::size_t count) {
   MemorySource in(text);
   std::vector<std::string> out;
   for (std::size_t i = 0; i < count; ++i) {
-    float v[4] = {kMarks[0], kMarks[1], kMarks[2], kMarks[3]};
-    readRealRow(in.source, v[0], v[1], v[2], v[3]);
+    RowValues v = {kMarks[0], kMarks[1], kMarks[2], kMarks[3]};
+    readRealRow(in.source, {}, v);
     for (const std::string& bits : rowBits(v)) {
       out.push_back(bits);
     }
@@ -328,11 +330,11 @@ TEST(ReadRealRow, RowsFollowOneAnother) {
 // so a failure can name the line it was found on.
 TEST(ReadRealRow, SourceCountsItsLines) {
   MemorySource in("1 2\n\n  \n3 4 5\r\n6 7 8 9 \n\n1\r2\r3\r4\n");
-  float r[4] = {};
+  RowValues r = {};
   EXPECT_EQ(in.source.location().lineNumber, 0);
   const std::int64_t expected[] = {4, 5, 7};
   for (const std::int64_t line : expected) {
-    readRealRow(in.source, r[0], r[1], r[2], r[3]);
+    readRealRow(in.source, {}, r);
     EXPECT_EQ(in.source.location().lineNumber, line);
   }
 }
@@ -341,15 +343,15 @@ TEST(ReadFromConsole, ReadsTakeLinesInTurnWithoutOutput) {
   MemoryConsole c("\n  \t\n12.5 rest\n7\n3*\n-\n,\n");
   float real = kUnset;
   std::int32_t integer = -1;
-  readReal(real);
+  readReal({}, real);
   EXPECT_EQ(real, 12.5f);
-  readInteger(integer);
+  readInteger({}, integer);
   EXPECT_EQ(integer, 7);
-  readReal(real);
+  readReal({}, real);
   EXPECT_EQ(real, 12.5f);
-  readReal(real);
+  readReal({}, real);
   EXPECT_EQ(bits(real), kMinusZero);
-  readInteger(integer);
+  readInteger({}, integer);
   EXPECT_EQ(integer, 7);
   EXPECT_EQ(c.out, "");
   EXPECT_EQ(c.err, "");
@@ -364,23 +366,23 @@ struct FailureRow {
 enum class Operation { Real, Integer, Row, ConsoleReal, ConsoleInteger };
 
 void runOperation(Operation operation, MemorySource& in) {
-  float r[4] = {};
+  RowValues r = {};
   std::int32_t i = 0;
   switch (operation) {
   case Operation::Real:
-    readReal(in.source, r[0]);
+    readReal(in.source, {}, r[0]);
     break;
   case Operation::Integer:
-    readInteger(in.source, i);
+    readInteger(in.source, {}, i);
     break;
   case Operation::Row:
-    readRealRow(in.source, r[0], r[1], r[2], r[3]);
+    readRealRow(in.source, {}, r);
     break;
   case Operation::ConsoleReal:
-    readReal(r[0]);
+    readReal({}, r[0]);
     break;
   case Operation::ConsoleInteger:
-    readInteger(i);
+    readInteger({}, i);
     break;
   }
 }
@@ -507,21 +509,22 @@ TEST(NumberReaderFailures, ConsoleReads) {
 // the operation and the data file.
 TEST(NumberReaderFailures, EarlierTargetsAreStoredAndTheFileIsNamed) {
 #ifdef _WIN32
-  static float page[4]; // the body runs in the test process itself
+  static RowValues page; // the body runs in the test process itself
+  RowValues& shared = page;
 #else
   void* page = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(page, MAP_FAILED);
+  RowValues& shared = *static_cast<RowValues*>(page);
 #endif
-  auto* shared = static_cast<float*>(page);
   const auto run = [&](const std::string& input, int rows) {
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
       shared[i] = kMarks[i];
     }
     return runUntilStop("", [&] {
       MemorySource in(input);
       in.source.name(kDataFileChannel, "rows.txt");
       for (int i = 0; i < rows; ++i) {
-        readRealRow(in.source, shared[0], shared[1], shared[2], shared[3]);
+        readRealRow(in.source, {}, shared);
       }
     });
   };
@@ -553,7 +556,7 @@ TEST(NumberReaderFailures, EarlierTargetsAreStoredAndTheFileIsNamed) {
 TEST(NumberReaderFailures, ConsoleReportNamesTheRead) {
   const auto report = runUntilStop("", [] {
     float value = 0;
-    readReal(value);
+    readReal({}, value);
   });
   EXPECT_TRUE(stoppedWith(report, "End of file"));
   ASSERT_FALSE(report.lines.empty());
@@ -580,7 +583,7 @@ TEST(NumberReaderFailures, MalformedAnswerOnAPipeIsJudgedWhenItsLineIsComplete) 
     attachConsole(ByteChannel{input[0], nullptr, 0, 0}, OutputChannel{-1, nullptr},
                   OutputChannel{report[1], nullptr});
     float value = 0.0f;
-    readReal(value);
+    readReal({}, value);
     ::_exit(99); // no stop happened
   }
   ::close(input[0]);
@@ -605,11 +608,11 @@ TEST(NumberReaderFailures, MalformedAnswerOnAPipeIsJudgedWhenItsLineIsComplete) 
 }
 
 // A failed read tells where it was: the line, the list item and the item's text as far as it
-// was read (the character that does not fit included, at most 64 bytes). The stop calls the
-// open file's closer while the failing read is still on the stack, so the closer sees the
-// location as the stop was handed it.
+// was read (the character that does not fit included, at most 64 bytes). The stop runs its
+// clean-up while the failing read is still on the stack, so the clean-up sees the location as
+// the stop was handed it.
 LineSource* sourceAtStop = nullptr;
-void writeLocationAtStop(void*) {
+void writeLocationAtStop() {
   const IoLocation where = sourceAtStop->location();
   std::string line = "line " + std::to_string(where.lineNumber) + " item " +
                      std::to_string(where.itemNumber) + " found [" + std::string(where.found) +
@@ -642,7 +645,7 @@ TEST(NumberReaderFailures, LocationGivesLineItemAndTextFound) {
     const auto report = runUntilStop("", [&] {
       MemorySource in(row.input);
       sourceAtStop = &in.source;
-      registerOpenFile(&in, writeLocationAtStop);
+      setStopCleanUp(writeLocationAtStop);
       runOperation(row.operation, in);
     });
     ASSERT_EQ(report.lines.size(), 4u);

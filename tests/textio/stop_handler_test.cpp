@@ -1,6 +1,6 @@
-// The stop handler: what a caller with messages of its own is handed (the problem text and the
-// location as data), that a handler which returns still ends the process with the stop's
-// status, and that such a handler can have the open data file written out.
+// The stop handler: what a caller with messages of its own is handed (the cause, the problem
+// text and the location as data), that a handler which returns still ends the process with the
+// stop's status, and that such a handler can have the open data file written out.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/program_run.h"
 #include "textio/console.h"
 #include "textio/data_file.h"
 #include "textio/fatal_stop.h"
+#include "textio/line_input.h"
 #include "textio/number_reader.h"
 #include "textio/row_reader.h"
 
@@ -23,6 +25,7 @@ namespace {
 // What a handler was handed, copied (the views end with the stop).
 struct SeenStop {
   StopKind kind = StopKind::IoFailure;
+  StopCause cause = StopCause::SystemError;
   std::string problem;
   std::string operation;
   std::string detail;
@@ -37,6 +40,7 @@ struct SeenStop {
 void recordAndUnwind(const StopEvent& stop) {
   SeenStop seen;
   seen.kind = stop.kind;
+  seen.cause = stop.cause;
   seen.problem = std::string(stop.problem);
   seen.operation = std::string(stop.where.operation);
   seen.detail = std::string(stop.where.detail);
@@ -87,7 +91,7 @@ TEST_F(StopHandlerTest, ConsoleReadFailuresAreHandedOverAsData) {
     try {
       for (int i = 0; i < row.reads; ++i) {
         float value = 0.0f;
-        readReal(value);
+        readReal({}, value);
       }
     } catch (const SeenStop& stop) {
       seen = stop;
@@ -116,10 +120,108 @@ TEST_F(StopHandlerTest, MemoryStopIsHandedOverWithItsOwnStatus) {
     FAIL() << "returned";
   } catch (const SeenStop& seen) {
     EXPECT_EQ(seen.kind, StopKind::OutOfMemory);
+    EXPECT_EQ(seen.cause, StopCause::OutOfMemory);
     EXPECT_EQ(seen.exitStatus, 1);
     EXPECT_EQ(seen.problem, "Memory allocation failed");
     EXPECT_EQ(seen.operation, "read");
   }
+}
+
+// The cause a handler acts on, for each kind of stop the reads and writes make; the problem
+// text beside it is for people and may change.
+TEST_F(StopHandlerTest, EveryStopCarriesItsCause) {
+  enum class Step { ConsoleReal, ConsoleName, RecordToReadOnlyFile, OpenDirectoryForOutput };
+  struct Row {
+    Step step;
+    const char* input;
+    StopCause cause;
+  };
+  const Row rows[] = {
+      {Step::ConsoleReal, "", StopCause::EndOfFile},
+      {Step::ConsoleReal, "\n \n", StopCause::EndOfFile},
+      {Step::ConsoleName, "", StopCause::EndOfFile},
+      {Step::ConsoleReal, "1x\n", StopCause::BadValue},
+      {Step::ConsoleReal, "0*1\n", StopCause::BadValue},
+      {Step::ConsoleReal, "123456789\n", StopCause::RecordLength},
+      {Step::ConsoleName, "123456789\n", StopCause::RecordLength},
+      {Step::RecordToReadOnlyFile, "", StopCause::ReadOnlyFile},
+      {Step::OpenDirectoryForOutput, "", StopCause::SystemError},
+  };
+  const std::string dir = testing::makeTempDirectory();
+  const std::string readOnly = dir + "/ro";
+  testing::writeFile(readOnly, "1 2 3 4\n");
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+  const auto field = [](const std::string& name) {
+    NameField f;
+    f.fill(' ');
+    name.copy(f.data(), name.size());
+    return f;
+  };
+  std::string failed;
+  for (const Row& row : rows) {
+    std::string input = row.input;
+    std::string out;
+    std::string err;
+    attachConsole(
+        ByteChannel{-1, reinterpret_cast<const unsigned char*>(input.data()), input.size(), 0},
+        OutputChannel{-1, &out}, OutputChannel{-1, &err}, LineLimits{8, 4});
+    bool stopped = false;
+    StopCause cause = StopCause::SystemError;
+    try {
+      switch (row.step) {
+      case Step::ConsoleReal: {
+        float value = 0.0f;
+        readReal({}, value);
+        break;
+      }
+      case Step::ConsoleName:
+        (void)readName();
+        break;
+      case Step::RecordToReadOnlyFile: {
+        DataFile file = openDataFile(field(readOnly), DataFileUse::Output);
+        writeDataRecord(file, " -1.00   180");
+        break;
+      }
+      case Step::OpenDirectoryForOutput:
+        (void)openDataFile(field(dir), DataFileUse::Output);
+        break;
+      }
+    } catch (const SeenStop& stop) {
+      stopped = true;
+      cause = stop.cause;
+    }
+    detachConsole();
+    if (!stopped || cause != row.cause) {
+      failed +=
+          "\n  step " + std::to_string(static_cast<int>(row.step)) + " input \"" + input +
+          "\": " + (stopped ? "cause " + std::to_string(static_cast<int>(cause)) : "no stop") +
+          ", expected " + std::to_string(static_cast<int>(row.cause));
+    }
+  }
+  testing::removeTree(dir);
+  EXPECT_EQ(failed, "");
+}
+
+// The standard report goes to the channel handed to the stop, whatever the console's is: the
+// console hands its own when attached, and a later hand-over wins.
+TEST(StopReport, GoesToTheChannelHandedToTheStop) {
+  std::string consoleErr;
+  std::string handed;
+  attachConsole(ByteChannel{}, OutputChannel{}, OutputChannel{-1, &consoleErr});
+  StopEvent stop;
+  stop.problem = "Broken pipe";
+  stop.where.operation = "writeTextLine";
+  stop.where.channel = kConsoleOutputChannel;
+  writeStopReport(stop);
+  setStopReportChannel(OutputChannel{-1, &handed});
+  writeStopReport(stop);
+  detachConsole();
+  const std::string report =
+      "At writeTextLine on channel 6\nNo call trace is available\nTORIVECT run-time error: "
+      "Broken pipe\n";
+  EXPECT_EQ(consoleErr, report);
+  EXPECT_EQ(handed, report);
+  setStopReportChannel(OutputChannel{});
 }
 
 TEST_F(StopHandlerTest, InstallingReturnsTheHandlerBefore) {
@@ -159,7 +261,7 @@ TEST(StopHandler, ReturningHandlerEndsTheProcessWithTheStopsStatus) {
         writeDataRecord(file, " -4.00    45");
         IoLocation where;
         where.operation = "test";
-        fatalIoStop("Broken pipe", where);
+        fatalIoStop(StopCause::SystemError, "Broken pipe", where);
       },
       ::testing::ExitedWithCode(2), "^own message: Broken pipe\n$");
   EXPECT_EQ(testing::readFile(out), " -1.00   180\r\n -4.00    45\r\n");
