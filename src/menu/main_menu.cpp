@@ -5,6 +5,7 @@
 #include "dialogs/over_refraction_dialogue.h"
 #include "textio/line_input.h"
 #include "textio/line_output.h"
+#include "version.h"
 
 namespace torivect {
 namespace {
@@ -29,7 +30,7 @@ void writeMenuScreen() {
 void HelpScreen(RunState& state) {
   writeBlankLines(1);
   writeTextLine(kHelpRule);
-  writeTextLine("TORIVECT  3.1");
+  writeTextLine("TORIVECT  " TORIVECT_RELEASE);
   writeBlankLines(1);
   writeTextLine("      program for calculations on astigmatism      ");
   writeTextLine(kHelpRule);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "report/output_files.h"
-#include "report/summary_table.h"
+#include "version.h"
 
 namespace torivect::report {
 namespace {
@@ -96,7 +96,7 @@ ReportOptions parseReportOptions(int argc, char** argv) {
       ->type_name("PREFIX");
   app.add_option("--html", options.html, "write a self-contained HTML page to FILE")
       ->type_name("FILE");
-  app.set_version_flag("--version", std::string("torivect-report ") + kReportVersion,
+  app.set_version_flag("--version", "torivect-report " TORIVECT_VERSION,
                        "show the version and exit");
   try {
     app.parse(argc, argv);

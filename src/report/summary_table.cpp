@@ -6,6 +6,7 @@
 
 #include "report/shown_text.h"
 #include "report/two_sample_test.h"
+#include "version.h"
 
 namespace torivect::report {
 namespace {
@@ -383,7 +384,7 @@ SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStati
   SummaryTable table;
   std::string files = count(static_cast<std::int64_t>(cohort.files.size())) +
                       (cohort.files.size() == 1 ? " file" : " files");
-  table.heading.push_back("torivect-report " + std::string(kReportVersion) + ": " +
+  table.heading.push_back(std::string("torivect-report " TORIVECT_VERSION ": ") +
                           count(cohort.rowsRead) + (cohort.rowsRead == 1 ? " row" : " rows") +
                           " from " + files + ", " + count(cohort.rowsInStatistics) +
                           " in the statistics");

@@ -14,8 +14,6 @@
 
 namespace torivect::report {
 
-inline constexpr const char* kReportVersion = "3.1.0";
-
 // The name of the pooled cohort's column in a grouped table.
 inline constexpr const char* kPooledColumn = "pooled";
 
