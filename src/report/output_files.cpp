@@ -3,6 +3,7 @@
 #include "report/shown_text.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -155,11 +156,11 @@ std::string temporaryName(unsigned attempt) {
   constexpr std::size_t kRandomLetters = 6;
   unsigned char bytes[kRandomLetters] = {};
   if (!randomBytes(bytes, sizeof bytes)) {
-    auto seed = processNumber() * 2654435761UL + static_cast<unsigned long>(std::time(nullptr)) +
-                attempt * 40503UL;
+    std::uint64_t seed = std::uint64_t{processNumber()} * 2654435761U +
+                         static_cast<std::uint64_t>(std::time(nullptr)) + attempt * 40503ULL;
     for (unsigned char& byte : bytes) {
       byte = static_cast<unsigned char>(seed);
-      seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
       byte = static_cast<unsigned char>(byte ^ (seed >> 33));
     }
   }

@@ -17,8 +17,10 @@ struct ReportRun {
 
 ProgramResult runReport(const ReportRun& run);
 
+#ifndef _WIN32
 // Starts the tool without waiting for it (standard streams to /dev/null); the caller waits.
 int startReport(const ReportRun& run);
+#endif
 ProgramResult runReport(const std::string& workingDirectory, std::vector<std::string> arguments);
 
 // The bytes of a test fixture in tests/report/data.

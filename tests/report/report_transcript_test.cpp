@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 #include "report/report_run.h"
 
@@ -277,7 +281,7 @@ TEST(ReportTranscript, ErrorMessages) {
     std::vector<std::string> before;
     for (const auto& [name, bytes] : c.files) {
       if (name.back() == '/') {
-        ::mkdir(dir.file(name.substr(0, name.size() - 1)).c_str(), 0755);
+        std::filesystem::create_directory(dir.file(name.substr(0, name.size() - 1)));
         before.push_back(name.substr(0, name.size() - 1));
       } else {
         writeFile(dir.file(name), bytes);
@@ -395,6 +399,9 @@ TEST(ReportTranscript, LargeCohortsDrawADensityLayer) {
 // A run ended by a signal while it reads (here: waiting on a FIFO that gives nothing) leaves
 // no temporary file behind, and no output file.
 TEST(ReportTranscript, InterruptedRunLeavesNoTemporaryFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no named pipes and no SIGTERM to send under Windows";
+#else
   TempDirectory dir;
   ASSERT_EQ(::mkfifo(dir.file("rows.fifo").c_str(), 0600), 0);
   // Held open for writing (without blocking), so the tool's open succeeds and its read waits.
@@ -420,12 +427,16 @@ TEST(ReportTranscript, InterruptedRunLeavesNoTemporaryFile) {
   ::close(writer);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_EQ(directoryEntries(dir.path), std::vector<std::string>{"rows.fifo"});
+#endif
 }
 
 // Outputs that a rename must not replace: a symbolic link keeps its link and the file it
 // points to gets the output; a link to standard output (as /dev/stdout is) and the file that
 // standard output is redirected to are written in place, after or beside the summary.
 TEST(ReportTranscript, OutputsThroughLinksAndStandardOutput) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links and /proc/self/fd: POSIX only";
+#else
   TempDirectory dir;
   writeFile(dir.file("rows.txt"), "1 90 2 90\n");
   writeFile(dir.file("real.csv"), "old\n");
@@ -465,11 +476,15 @@ TEST(ReportTranscript, OutputsThroughLinksAndStandardOutput) {
   EXPECT_EQ(
       directoryEntries(dir.path),
       (std::vector<std::string>{"both.txt", "link.csv", "real.csv", "rows.txt", "stdout.csv"}));
+#endif
 }
 
 // A file-size limit makes a write fail (EFBIG) instead of ending the run by its signal: the
 // failure is reported and no temporary file is left.
 TEST(ReportTranscript, FileSizeLimitIsReportedAndLeavesNoTemporaryFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no file-size limit to set on a process under Windows";
+#else
   TempDirectory dir;
   std::string rows;
   for (int i = 0; i < 2000; ++i) {
@@ -488,6 +503,7 @@ TEST(ReportTranscript, FileSizeLimitIsReportedAndLeavesNoTemporaryFile) {
   EXPECT_EQ(errorLines(result), std::vector<std::string>{"rows.csv: File too large"});
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(directoryEntries(dir.path), std::vector<std::string>{"rows.txt"});
+#endif
 }
 
 TEST(ReportTranscript, VersionHelpAndClosedOutput) {
