@@ -23,6 +23,14 @@ int startReport(const ReportRun& run);
 #endif
 ProgramResult runReport(const std::string& workingDirectory, std::vector<std::string> arguments);
 
+// The system's text for a directory named as an input: Windows' C runtime opens no directory
+// and refuses it for lack of permission.
+#ifdef _WIN32
+inline constexpr const char* kIsADirectory = "Permission denied";
+#else
+inline constexpr const char* kIsADirectory = "Is a directory";
+#endif
+
 // The bytes of a test fixture in tests/report/data.
 std::string reportFixture(const std::string& name);
 

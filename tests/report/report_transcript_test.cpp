@@ -237,7 +237,7 @@ TEST(ReportTranscript, ErrorMessages) {
        {"--csv", "out.csv", "a.txt", "b.txt"},
        "b.txt:2: Bad real number in item 4 of list input: found \"y\""},
       {"missing file", {}, {"missing.txt"}, "missing.txt: No such file or directory"},
-      {"a directory", {{"d/", ""}}, {"d"}, "d: Is a directory"},
+      {"a directory", {{"d/", ""}}, {"d"}, std::string("d: ") + kIsADirectory},
       {"no rows",
        {{"a.txt", ""}, {"b.txt", "\n  \n\t\n"}},
        {"a.txt", "b.txt"},
@@ -262,10 +262,18 @@ TEST(ReportTranscript, ErrorMessages) {
        {{"a.txt", "1 2 3 4\n"}},
        {"--html", "./out", "--csv", "out", "a.txt"},
        "torivect-report: ./out: named by both --csv and --html (see --help)"},
+#ifdef _WIN32
+      // Windows names files in any case.
+      {"an existing file under a second name",
+       {{"a.txt", "1 2 3 4\n"}, {"r.csv", "old\n"}},
+       {"--csv", "r.csv", "--html", "R.CSV", "a.txt"},
+       "torivect-report: R.CSV: named by both --csv and --html (see --help)"},
+#else
       {"an existing file under a second name",
        {{"a.txt", "1 2 3 4\n"}, {"r.csv", "old\n"}},
        {"--csv", "r.csv", "--html", "/proc/self/cwd/r.csv", "a.txt"},
        "torivect-report: /proc/self/cwd/r.csv: named by both --csv and --html (see --help)"},
+#endif
       {"no file named", {}, {"--header"}, "torivect-report: FILE is required (see --help)"},
       {"unknown option",
        {{"a.txt", "1 2 3 4\n"}},
@@ -525,7 +533,12 @@ TEST(ReportTranscript, VersionHelpAndClosedOutput) {
   closed.workingDirectory = dir.path;
   closed.closeOutputPipe = true;
   ProgramResult refused = runReport(closed);
-  EXPECT_EQ(errorLines(refused), std::vector<std::string>{"standard output: Broken pipe"});
+#ifdef _WIN32
+  const std::string brokenPipe = "Invalid argument"; // Windows' C runtime: no EPIPE
+#else
+  const std::string brokenPipe = "Broken pipe";
+#endif
+  EXPECT_EQ(errorLines(refused), std::vector<std::string>{"standard output: " + brokenPipe});
   EXPECT_EQ(refused.exitStatus, 2);
 }
 
