@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "report/number_text.h"
 #include "report/shown_text.h"
 #include "report/special_functions.h"
 #include "report/summary_table.h"

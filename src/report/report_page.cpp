@@ -1,5 +1,6 @@
 #include "report/report_page.h"
 
+#include "report/number_text.h"
 #include "report/shown_text.h"
 
 namespace torivect::report {

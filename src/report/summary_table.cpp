@@ -1,9 +1,9 @@
 #include "report/summary_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "report/number_text.h"
 #include "report/shown_text.h"
 #include "report/two_sample_test.h"
 
@@ -355,27 +355,8 @@ std::string shownGroupName(const GroupCohort& group) {
   return group.name.empty() ? std::string("(no name)") : shownName(group.name);
 }
 
-std::string shownAxis(double axis, int decimals) {
-  std::string text = fixed(axis, decimals);
-  return text.rfind("180", 0) == 0 ? fixed(0.0, decimals) : text;
-}
-
 bool centroidShowsAxis(const VectorStatistics& s) {
   return s.n > 0 && fixed(s.centroidMagnitude, 3) != fixed(0.0, 3);
-}
-
-std::string fixed(double value, int decimals) {
-  char buffer[400];
-  auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) {
-    return "?";
-  }
-  std::string text(buffer, end);
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-    text.erase(0, 1);
-  }
-  return text;
 }
 
 SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
