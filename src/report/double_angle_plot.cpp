@@ -27,18 +27,6 @@ std::string n1(double value) {
   return fixed(value, 1);
 }
 
-const char* longName(Reading reading) {
-  switch (reading) {
-  case Reading::T0:
-    return "the astigmatism at t0";
-  case Reading::T1:
-    return "the astigmatism at t1";
-  case Reading::Change:
-    return "the change of astigmatism";
-  }
-  return "";
-}
-
 void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& frame) {
   svg += "<g fill=\"none\" stroke=\"#b0b0b0\" stroke-width=\"1\">\n";
   int rings = static_cast<int>(std::lround(scale.radius / scale.step));
@@ -200,7 +188,7 @@ void addLegend(std::string& svg, const VectorSample& sample, const VectorStatist
 }
 
 std::string description(Reading reading, const VectorStatistics& stats) {
-  std::string text = "Double-angle plot of " + std::string(longName(reading)) + ": " +
+  std::string text = "Double-angle plot of " + std::string(readingNames(reading).longName) + ": " +
                      eyes(stats.n) + "; " + centroidText(stats);
   if (stats.n > 0) {
     text += "; mean absolute magnitude " + fixed(stats.meanMagnitude, 3) + " D";
@@ -222,7 +210,8 @@ std::string plotStart(Reading reading, int height, const std::string& descriptio
                     "\" viewBox=\"0 0 " + std::to_string(kPlotWidth) + " " +
                     std::to_string(height) + "\" role=\"img\" aria-labelledby=\"" + id + "-title " +
                     id + "-desc\">\n";
-  svg += "<title id=\"" + id + "-title\">Double-angle plot: " + longName(reading) + "</title>\n";
+  svg += "<title id=\"" + id + "-title\">Double-angle plot: " + readingNames(reading).longName +
+         "</title>\n";
   svg += "<desc id=\"" + id + "-desc\">" + xmlText(descriptionText) + "</desc>\n";
   svg += "<rect width=\"" + std::to_string(kPlotWidth) + "\" height=\"" + std::to_string(height) +
          "\" fill=\"#ffffff\"/>\n";
@@ -231,10 +220,7 @@ std::string plotStart(Reading reading, int height, const std::string& descriptio
   svg += "<text x=\"" + n1(kCentreX) +
          "\" y=\"24\" font-family=\"sans-serif\" font-size=\"16\" "
          "font-weight=\"bold\" text-anchor=\"middle\">" +
-         std::string(reading == Reading::Change
-                         ? "Change of astigmatism"
-                         : (reading == Reading::T0 ? "Astigmatism at t0" : "Astigmatism at t1")) +
-         " (plus cylinder)</text>\n";
+         readingNames(reading).heading + " (plus cylinder)</text>\n";
   return svg;
 }
 
@@ -353,7 +339,8 @@ void addGroupLegend(std::string& svg, const std::vector<PlotGroup>& groups, bool
 }
 
 std::string groupedDescription(Reading reading, const std::vector<PlotGroup>& groups) {
-  std::string text = "Double-angle plot of " + std::string(longName(reading)) + " by group";
+  std::string text =
+      "Double-angle plot of " + std::string(readingNames(reading).longName) + " by group";
   for (std::size_t k = 0; k < groups.size(); ++k) {
     const PlotGroup& group = groups[k];
     text += std::string(k == 0 ? ": " : "; ") + group.name + " (" + kGroupSymbols[k] +

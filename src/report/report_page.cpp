@@ -99,8 +99,7 @@ std::string plotFigure(Reading reading, const Cohort& cohort, const VectorStatis
   return "<figure id=\"figure-" + name + "\">\n" +
          (grouped ? groupedPlot(reading, plotGroups(cohort, groupStats, reading), scale)
                   : doubleAnglePlot(reading, sampleOf(cohort, reading), stats, scale)) +
-         "<figcaption>Double-angle plot of " +
-         (reading == Reading::Change ? std::string("the change") : name) +
+         "<figcaption>Double-angle plot of " + readingNames(reading).caption +
          (grouped ? ", plus-cylinder axes, by group." : ", plus-cylinder axes.") +
          "</figcaption>\n</figure>\n";
 }
