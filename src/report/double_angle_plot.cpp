@@ -8,6 +8,7 @@
 #include "report/shown_text.h"
 #include "report/special_functions.h"
 #include "report/summary_table.h"
+#include "report/svg_element.h"
 
 namespace torivect::report {
 namespace {
@@ -31,23 +32,31 @@ void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& fr
   svg += "<g fill=\"none\" stroke=\"#b0b0b0\" stroke-width=\"1\">\n";
   int rings = static_cast<int>(std::lround(scale.radius / scale.step));
   for (int k = 1; k <= rings; ++k) {
-    svg += "<circle cx=\"" + n1(kCentreX) + "\" cy=\"" + n1(kCentreY) + "\" r=\"" +
-           n1(k * scale.step * frame.pixelsPerDioptre) + "\"/>\n";
+    svg += SvgElement("circle")
+               .number("cx", kCentreX, 1)
+               .number("cy", kCentreY, 1)
+               .number("r", k * scale.step * frame.pixelsPerDioptre, 1)
+               .empty();
   }
   svg += "</g>\n<g stroke=\"#d0d0d0\" stroke-width=\"1\">\n";
   for (int axis = 0; axis < 180; axis += 15) {
     double angle = 2.0 * axis * std::numbers::pi / 180.0;
-    svg += "<line x1=\"" + n1(kCentreX) + "\" y1=\"" + n1(kCentreY) + "\" x2=\"" +
-           n1(kCentreX + kRadius * std::cos(angle)) + "\" y2=\"" +
-           n1(kCentreY - kRadius * std::sin(angle)) + "\"/>\n";
+    svg += SvgElement("line")
+               .number("x1", kCentreX, 1)
+               .number("y1", kCentreY, 1)
+               .number("x2", kCentreX + kRadius * std::cos(angle), 1)
+               .number("y2", kCentreY - kRadius * std::sin(angle), 1)
+               .empty();
   }
   svg += "</g>\n<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#333333\" "
          "text-anchor=\"middle\">\n";
   for (int axis = 0; axis < 180; axis += 15) {
     double angle = 2.0 * axis * std::numbers::pi / 180.0;
     std::string label = axis == 0 ? "0/180" : std::to_string(axis);
-    svg += "<text x=\"" + n1(kCentreX + (kRadius + 18.0) * std::cos(angle)) + "\" y=\"" +
-           n1(kCentreY - (kRadius + 18.0) * std::sin(angle) + 4.0) + "\">" + label + "</text>\n";
+    svg += SvgElement("text")
+               .number("x", kCentreX + (kRadius + 18.0) * std::cos(angle), 1)
+               .number("y", kCentreY - (kRadius + 18.0) * std::sin(angle) + 4.0, 1)
+               .around(label);
   }
   // The ring labels lie on the bisector between the spokes of plus axes 30 and 45, among
   // oblique eyes, which are the fewest in most cohorts, and away from the with- and
@@ -59,9 +68,47 @@ void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& fr
          "stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
   for (int k = 1; k <= rings; ++k) {
     double r = k * scale.step * frame.pixelsPerDioptre;
-    svg += "<text x=\"" + n1(kCentreX + r * std::cos(labelAngle)) + "\" y=\"" +
-           n1(kCentreY - r * std::sin(labelAngle) - 3.0) + "\">" +
-           ringLabel(k * scale.step, scale.step) + " D</text>\n";
+    svg += SvgElement("text")
+               .number("x", kCentreX + r * std::cos(labelAngle), 1)
+               .number("y", kCentreY - r * std::sin(labelAngle) - 3.0, 1)
+               .around(ringLabel(k * scale.step, scale.step) + " D");
+  }
+  svg += "</g>\n";
+}
+
+// The opacity of a density cell: `lowest` for a single eye, up to lowest + span for the
+// fullest cell.
+struct DensityOpacity {
+  double lowest;
+  double span;
+};
+
+// The density layer: one square per occupied cell, its opacity growing with the logarithm of
+// its count, so single outliers stay visible beside the crowded middle.
+void addDensityLayer(std::string& svg, const std::string& clip, const std::string& colour,
+                     const PointCloud& cloud, const Frame& frame, DensityOpacity opacity) {
+  const double side = cellSide(cloud) * frame.pixelsPerDioptre;
+  const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
+  svg += SvgElement("g").text("fill", colour).text("clip-path", "url(#" + clip + ")").open();
+  for (int row = 0; row < kDensityCells; ++row) {
+    for (int column = 0; column < kDensityCells; ++column) {
+      std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
+                                        static_cast<std::size_t>(column)];
+      if (count == 0) {
+        continue;
+      }
+      PlotPoint centre = cellCentre(cloud, column, row);
+      svg +=
+          SvgElement("rect")
+              .number("x", frame.px(centre.x) - side / 2.0, 1)
+              .number("y", frame.py(centre.y) - side / 2.0, 1)
+              .number("width", side, 2)
+              .number("height", side, 2)
+              .number("fill-opacity",
+                      opacity.lowest + opacity.span * logOnePlus(static_cast<double>(count)) / top,
+                      2)
+              .empty();
+    }
   }
   svg += "</g>\n";
 }
@@ -73,42 +120,31 @@ void addPoints(std::string& svg, const std::string& clip, const VectorSample& sa
     svg += "<g fill=\"" + std::string(kPointColour) + "\" fill-opacity=\"0.45\" clip-path=\"url(#" +
            clip + ")\">\n";
     for (const PlotPoint& p : cloud.points) {
-      svg +=
-          "<circle cx=\"" + n1(frame.px(p.x)) + "\" cy=\"" + n1(frame.py(p.y)) + "\" r=\"3\"/>\n";
+      svg += SvgElement("circle")
+                 .number("cx", frame.px(p.x), 1)
+                 .number("cy", frame.py(p.y), 1)
+                 .text("r", "3")
+                 .empty();
     }
     svg += "</g>\n";
     return;
   }
-  // The density layer: one square per occupied cell, its opacity growing with the logarithm
-  // of its count, so single outliers stay visible beside the crowded middle.
-  const double side = cellSide(cloud) * frame.pixelsPerDioptre;
-  const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
-  svg += "<g fill=\"" + std::string(kPointColour) + "\" clip-path=\"url(#" + clip + ")\">\n";
-  for (int row = 0; row < kDensityCells; ++row) {
-    for (int column = 0; column < kDensityCells; ++column) {
-      std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
-                                        static_cast<std::size_t>(column)];
-      if (count == 0) {
-        continue;
-      }
-      PlotPoint centre = cellCentre(cloud, column, row);
-      double opacity = 0.15 + 0.85 * logOnePlus(static_cast<double>(count)) / top;
-      svg += "<rect x=\"" + n1(frame.px(centre.x) - side / 2.0) + "\" y=\"" +
-             n1(frame.py(centre.y) - side / 2.0) + "\" width=\"" + fixed(side, 2) + "\" height=\"" +
-             fixed(side, 2) + "\" fill-opacity=\"" + fixed(opacity, 2) + "\"/>\n";
-    }
-  }
-  svg += "</g>\n";
+  addDensityLayer(svg, clip, kPointColour, cloud, frame, {0.15, 0.85});
 }
 
 std::string ellipseElement(const Ellipse& e, const VectorStatistics& stats, const Frame& frame,
                            const std::string& style) {
   double cx = frame.px(stats.centroidX);
   double cy = frame.py(stats.centroidY);
-  return "<ellipse cx=\"" + fixed(cx, 1) + "\" cy=\"" + fixed(cy, 1) + "\" rx=\"" +
-         fixed(e.major * frame.pixelsPerDioptre, 1) + "\" ry=\"" +
-         fixed(e.minor * frame.pixelsPerDioptre, 1) + "\" transform=\"rotate(" +
-         fixed(-e.angle, 2) + " " + fixed(cx, 1) + " " + fixed(cy, 1) + ")\" " + style + "/>\n";
+  return SvgElement("ellipse")
+      .number("cx", cx, 1)
+      .number("cy", cy, 1)
+      .number("rx", e.major * frame.pixelsPerDioptre, 1)
+      .number("ry", e.minor * frame.pixelsPerDioptre, 1)
+      .text("transform",
+            "rotate(" + fixed(-e.angle, 2) + " " + fixed(cx, 1) + " " + fixed(cy, 1) + ")")
+      .attributes(style)
+      .empty();
 }
 
 void addCentroid(std::string& svg, const std::string& clip, const VectorStatistics& stats,
@@ -151,12 +187,25 @@ std::string centroidText(const VectorStatistics& stats) {
   return text;
 }
 
+// A legend's line of an ellipse, before the text at height y.
+SvgElement legendLine(double y, const std::string& colour) {
+  SvgElement line("line");
+  line.text("x1", "20").number("y1", y - 4.0, 1).text("x2", "40").number("y2", y - 4.0, 1);
+  line.text("stroke", colour).text("stroke-width", "2");
+  return line;
+}
+
 void addLegend(std::string& svg, const VectorSample& sample, const VectorStatistics& stats) {
   const std::string colour = kCentroidColour;
   double y = 508.0;
   svg += "<g font-family=\"sans-serif\" font-size=\"13\" fill=\"#000000\">\n";
-  svg += "<circle cx=\"30\" cy=\"" + n1(y - 4.0) + "\" r=\"4\" fill=\"" + kPointColour +
-         "\" fill-opacity=\"0.45\"/>\n";
+  svg += SvgElement("circle")
+             .text("cx", "30")
+             .number("cy", y - 4.0, 1)
+             .text("r", "4")
+             .text("fill", kPointColour)
+             .text("fill-opacity", "0.45")
+             .empty();
   svg +=
       "<text x=\"42\" y=\"" + n1(y) + "\">n = " +
       (sample.cloud.binned ? std::to_string(stats.n) + " (density of the eyes)" : eyes(stats.n)) +
@@ -171,12 +220,10 @@ void addLegend(std::string& svg, const VectorSample& sample, const VectorStatist
          (stats.n > 0 ? fixed(stats.meanMagnitude, 3) + " D" : std::string("none")) + "</text>\n";
   y += 20.0;
   if (stats.ellipseStatus == EllipseStatus::Available) {
-    svg += "<line x1=\"20\" y1=\"" + n1(y - 4.0) + "\" x2=\"40\" y2=\"" + n1(y - 4.0) +
-           "\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
+    svg += legendLine(y, colour).empty();
     svg += "<text x=\"46\" y=\"" + n1(y) + "\">" + xmlText(kPredictionEllipseName) + "</text>\n";
     y += 20.0;
-    svg += "<line x1=\"20\" y1=\"" + n1(y - 4.0) + "\" x2=\"40\" y2=\"" + n1(y - 4.0) +
-           "\" stroke=\"" + colour + "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n";
+    svg += legendLine(y, colour).text("stroke-dasharray", "6 4").empty();
     svg += "<text x=\"46\" y=\"" + n1(y) + "\">95% confidence ellipse of the centroid</text>\n";
   } else {
     svg += "<text x=\"42\" y=\"" + n1(y) + "\">no ellipses: " +
@@ -213,8 +260,11 @@ std::string plotStart(Reading reading, int height, const std::string& descriptio
   svg += "<title id=\"" + id + "-title\">Double-angle plot: " + readingNames(reading).longName +
          "</title>\n";
   svg += "<desc id=\"" + id + "-desc\">" + xmlText(descriptionText) + "</desc>\n";
-  svg += "<rect width=\"" + std::to_string(kPlotWidth) + "\" height=\"" + std::to_string(height) +
-         "\" fill=\"#ffffff\"/>\n";
+  svg += SvgElement("rect")
+             .text("width", std::to_string(kPlotWidth))
+             .text("height", std::to_string(height))
+             .text("fill", "#ffffff")
+             .empty();
   svg += "<defs><clipPath id=\"" + clip + "\"><circle cx=\"" + n1(kCentreX) + "\" cy=\"" +
          n1(kCentreY) + "\" r=\"" + n1(kRadius) + "\"/></clipPath></defs>\n";
   svg += "<text x=\"" + n1(kCentreX) +
@@ -229,7 +279,7 @@ std::string plotStart(Reading reading, int height, const std::string& descriptio
 std::string symbolElement(std::size_t k, double cx, double cy, double r,
                           const std::string& attributes) {
   if (k == 0) {
-    return "<circle cx=\"" + n1(cx) + "\" cy=\"" + n1(cy) + "\" r=\"" + fixed(r, 1) + "\"" +
+    return SvgElement("circle").number("cx", cx, 1).number("cy", cy, 1).number("r", r, 1).start +
            attributes + "/>\n";
   }
   // The vertices on a unit scale, y down, each shape of about the circle's area.
@@ -273,24 +323,7 @@ void addGroupPoints(std::string& svg, const std::string& clip, std::size_t k,
     return;
   }
   // The density layer in the group's colour, as for the whole cohort.
-  const double side = cellSide(cloud) * frame.pixelsPerDioptre;
-  const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
-  svg += "<g fill=\"" + colour + "\" clip-path=\"url(#" + clip + ")\">\n";
-  for (int row = 0; row < kDensityCells; ++row) {
-    for (int column = 0; column < kDensityCells; ++column) {
-      std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
-                                        static_cast<std::size_t>(column)];
-      if (count == 0) {
-        continue;
-      }
-      PlotPoint centre = cellCentre(cloud, column, row);
-      double opacity = 0.1 + 0.6 * logOnePlus(static_cast<double>(count)) / top;
-      svg += "<rect x=\"" + n1(frame.px(centre.x) - side / 2.0) + "\" y=\"" +
-             n1(frame.py(centre.y) - side / 2.0) + "\" width=\"" + fixed(side, 2) + "\" height=\"" +
-             fixed(side, 2) + "\" fill-opacity=\"" + fixed(opacity, 2) + "\"/>\n";
-    }
-  }
-  svg += "</g>\n";
+  addDensityLayer(svg, clip, colour, cloud, frame, {0.1, 0.6});
 }
 
 void addGroupCentroid(std::string& svg, const std::string& clip, std::size_t k,
