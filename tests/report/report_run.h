@@ -25,10 +25,13 @@ ProgramResult runReport(const std::string& workingDirectory, std::vector<std::st
 
 // The system's text for a directory named as an input: Windows' C runtime opens no directory
 // and refuses it for lack of permission.
+// The text for a write to a pipe whose reader has gone: Windows' C runtime has no EPIPE.
 #ifdef _WIN32
 inline constexpr const char* kIsADirectory = "Permission denied";
+inline constexpr const char* kBrokenPipe = "Invalid argument";
 #else
 inline constexpr const char* kIsADirectory = "Is a directory";
+inline constexpr const char* kBrokenPipe = "Broken pipe";
 #endif
 
 // The bytes of a test fixture in tests/report/data.

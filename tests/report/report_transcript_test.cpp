@@ -362,6 +362,40 @@ TEST(ReportTranscript, OutputFilesOfARun) {
   }
 }
 
+// Outputs that exist already, here and in a directory below, are replaced as a set once the
+// summary is out: with it gone, every old output stays as it was; then a run replaces them
+// all. No temporary file is left either way.
+TEST(ReportTranscript, ExistingOutputsAreReplacedAsASet) {
+  TempDirectory dir;
+  writeFile(dir.file("rows.txt"), reportFixture("worked-example.txt"));
+  std::filesystem::create_directory(dir.file("out"));
+  writeFile(dir.file("out/r.csv"), "old csv\n");
+  writeFile(dir.file("r.html"), "old page\n");
+  const std::vector<std::string> arguments = {"--csv",  "out/r.csv", "--svg",   "out/p",
+                                              "--html", "r.html",    "rows.txt"};
+  ReportRun closed;
+  closed.arguments = arguments;
+  closed.workingDirectory = dir.path;
+  closed.closeOutputPipe = true;
+  ProgramResult refused = runReport(closed);
+  EXPECT_EQ(errorLines(refused),
+            std::vector<std::string>{std::string("standard output: ") + kBrokenPipe});
+  EXPECT_EQ(refused.exitStatus, 2);
+  EXPECT_EQ(readFile(dir.file("out/r.csv")), "old csv\n");
+  EXPECT_EQ(readFile(dir.file("r.html")), "old page\n");
+  EXPECT_EQ(directoryEntries(dir.file("out")), std::vector<std::string>{"r.csv"});
+  EXPECT_EQ(directoryEntries(dir.path), (std::vector<std::string>{"out", "r.html", "rows.txt"}));
+
+  ProgramResult result = runReport(dir.path, arguments);
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, reportFixture("worked-example.out"));
+  EXPECT_EQ(readFile(dir.file("out/r.csv")).rfind("file,row,", 0), 0u);
+  EXPECT_EQ(readFile(dir.file("r.html")).rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_EQ(directoryEntries(dir.file("out")),
+            (std::vector<std::string>{"p-change.svg", "p-t0.svg", "p-t1.svg", "r.csv"}));
+  EXPECT_EQ(directoryEntries(dir.path), (std::vector<std::string>{"out", "r.html", "rows.txt"}));
+}
+
 // Rows of a large cohort in a file: eye i has magnitude (i % 400) / 100 at axis i % 180 at t0
 // and none at t1.
 std::string largeCohort(int rows) {
@@ -533,12 +567,8 @@ TEST(ReportTranscript, VersionHelpAndClosedOutput) {
   closed.workingDirectory = dir.path;
   closed.closeOutputPipe = true;
   ProgramResult refused = runReport(closed);
-#ifdef _WIN32
-  const std::string brokenPipe = "Invalid argument"; // Windows' C runtime: no EPIPE
-#else
-  const std::string brokenPipe = "Broken pipe";
-#endif
-  EXPECT_EQ(errorLines(refused), std::vector<std::string>{"standard output: " + brokenPipe});
+  EXPECT_EQ(errorLines(refused),
+            std::vector<std::string>{std::string("standard output: ") + kBrokenPipe});
   EXPECT_EQ(refused.exitStatus, 2);
 }
 
