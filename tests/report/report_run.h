@@ -23,14 +23,10 @@ int startReport(const ReportRun& run);
 #endif
 ProgramResult runReport(const std::string& workingDirectory, std::vector<std::string> arguments);
 
-// The system's text for a directory named as an input: Windows' C runtime opens no directory
-// and refuses it for lack of permission.
 // The text for a write to a pipe whose reader has gone: Windows' C runtime has no EPIPE.
 #ifdef _WIN32
-inline constexpr const char* kIsADirectory = "Permission denied";
 inline constexpr const char* kBrokenPipe = "Invalid argument";
 #else
-inline constexpr const char* kIsADirectory = "Is a directory";
 inline constexpr const char* kBrokenPipe = "Broken pipe";
 #endif
 

@@ -28,6 +28,19 @@ struct TempDirectory {
   std::string file(const std::string& name) const { return path + "/" + name; }
 };
 
+// A run whose standard output is a pipe with its reader gone: the summary cannot be written,
+// and the run ends with that failure.
+void expectSummaryRefused(const std::string& directory, std::vector<std::string> arguments) {
+  ReportRun closed;
+  closed.arguments = std::move(arguments);
+  closed.workingDirectory = directory;
+  closed.closeOutputPipe = true;
+  ProgramResult refused = runReport(closed);
+  EXPECT_EQ(errorLines(refused),
+            std::vector<std::string>{std::string("standard output: ") + kBrokenPipe});
+  EXPECT_EQ(refused.exitStatus, 2);
+}
+
 // The summaries of the fixtures: the worked example (its figures are checked one by one in
 // WorkedExampleFigures), two eyes (no ellipses: too few), and eyes all on one axis of the
 // plot (no ellipses: singular, for the change too, whose axes carry the batch arithmetic's
@@ -237,7 +250,7 @@ TEST(ReportTranscript, ErrorMessages) {
        {"--csv", "out.csv", "a.txt", "b.txt"},
        "b.txt:2: Bad real number in item 4 of list input: found \"y\""},
       {"missing file", {}, {"missing.txt"}, "missing.txt: No such file or directory"},
-      {"a directory", {{"d/", ""}}, {"d"}, std::string("d: ") + kIsADirectory},
+      {"a directory", {{"d/", ""}}, {"d"}, std::string("d: ") + kDirectoryOpenProblem},
       {"no rows",
        {{"a.txt", ""}, {"b.txt", "\n  \n\t\n"}},
        {"a.txt", "b.txt"},
@@ -373,14 +386,7 @@ TEST(ReportTranscript, ExistingOutputsAreReplacedAsASet) {
   writeFile(dir.file("r.html"), "old page\n");
   const std::vector<std::string> arguments = {"--csv",  "out/r.csv", "--svg",   "out/p",
                                               "--html", "r.html",    "rows.txt"};
-  ReportRun closed;
-  closed.arguments = arguments;
-  closed.workingDirectory = dir.path;
-  closed.closeOutputPipe = true;
-  ProgramResult refused = runReport(closed);
-  EXPECT_EQ(errorLines(refused),
-            std::vector<std::string>{std::string("standard output: ") + kBrokenPipe});
-  EXPECT_EQ(refused.exitStatus, 2);
+  expectSummaryRefused(dir.path, arguments);
   EXPECT_EQ(readFile(dir.file("out/r.csv")), "old csv\n");
   EXPECT_EQ(readFile(dir.file("r.html")), "old page\n");
   EXPECT_EQ(directoryEntries(dir.file("out")), std::vector<std::string>{"r.csv"});
@@ -562,14 +568,7 @@ TEST(ReportTranscript, VersionHelpAndClosedOutput) {
   EXPECT_NE(help.out.find("--svg PREFIX"), std::string::npos) << help.out;
 
   writeFile(dir.file("rows.txt"), "1 2 3 4\n");
-  ReportRun closed;
-  closed.arguments = {"rows.txt"};
-  closed.workingDirectory = dir.path;
-  closed.closeOutputPipe = true;
-  ProgramResult refused = runReport(closed);
-  EXPECT_EQ(errorLines(refused),
-            std::vector<std::string>{std::string("standard output: ") + kBrokenPipe});
-  EXPECT_EQ(refused.exitStatus, 2);
+  expectSummaryRefused(dir.path, {"rows.txt"});
 }
 
 } // namespace

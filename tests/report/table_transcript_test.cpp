@@ -42,7 +42,7 @@ TEST(TableTranscript, ADirectoryNamedAsATable) {
   const std::string dir = makeTempDirectory();
   ASSERT_TRUE(std::filesystem::create_directory(dir + "/eyes.csv"));
   const ProgramResult result = runReport(dir, {"eyes.csv"});
-  EXPECT_EQ(result.err, std::string("eyes.csv: ") + kIsADirectory + "\n");
+  EXPECT_EQ(result.err, std::string("eyes.csv: ") + kDirectoryOpenProblem + "\n");
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(result.out, "");
   removeTree(dir);
