@@ -1,8 +1,8 @@
 #pragma once
 // The operating system's side of the program's I/O, in one place: byte reads and writes on
-// descriptors, opening, inspecting, positioning and cutting data files, and the process's
-// standard streams. POSIX systems and Windows (MinGW-w64) are served; every other source
-// file is the same on both.
+// descriptors, opening, inspecting, positioning and cutting data files, replacing files by
+// rename, the process's standard streams and the signals that end it. POSIX systems and
+// Windows (MinGW-w64) are served; every other source file is the same on both.
 //
 // Failures come back as -1 (or false) with errno set, so that the caller reports
 // std::strerror(errno), the C runtime's own description, through the fatal stop.
