@@ -28,6 +28,12 @@ std::string n1(double value) {
   return fixed(value, 1);
 }
 
+// The element drawn only inside the plot area.
+SvgElement clipped(SvgElement element, const std::string& clip) {
+  element.text("clip-path", "url(#" + clip + ")");
+  return element;
+}
+
 void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& frame) {
   svg += "<g fill=\"none\" stroke=\"#b0b0b0\" stroke-width=\"1\">\n";
   int rings = static_cast<int>(std::lround(scale.radius / scale.step));
@@ -89,7 +95,7 @@ void addDensityLayer(std::string& svg, const std::string& clip, const std::strin
                      const PointCloud& cloud, const Frame& frame, DensityOpacity opacity) {
   const double side = cellSide(cloud) * frame.pixelsPerDioptre;
   const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
-  svg += SvgElement("g").text("fill", colour).text("clip-path", "url(#" + clip + ")").open();
+  svg += clipped(SvgElement("g").text("fill", colour), clip).open();
   for (int row = 0; row < kDensityCells; ++row) {
     for (int column = 0; column < kDensityCells; ++column) {
       std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
@@ -117,8 +123,8 @@ void addPoints(std::string& svg, const std::string& clip, const VectorSample& sa
                const Frame& frame) {
   const PointCloud& cloud = sample.cloud;
   if (!cloud.binned) {
-    svg += "<g fill=\"" + std::string(kPointColour) + "\" fill-opacity=\"0.45\" clip-path=\"url(#" +
-           clip + ")\">\n";
+    svg += clipped(SvgElement("g").text("fill", kPointColour).text("fill-opacity", "0.45"), clip)
+               .open();
     for (const PlotPoint& p : cloud.points) {
       svg += SvgElement("circle")
                  .number("cx", frame.px(p.x), 1)
@@ -147,20 +153,25 @@ std::string ellipseElement(const Ellipse& e, const VectorStatistics& stats, cons
       .empty();
 }
 
+// The ellipse of the eyes, solid, and the centroid's, dashed, where there are ellipses.
+void addEllipses(std::string& svg, const VectorStatistics& stats, const Frame& frame,
+                 const std::string& colour) {
+  if (stats.ellipseStatus != EllipseStatus::Available) {
+    return;
+  }
+  const std::string stroke = "fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"";
+  svg += ellipseElement(stats.dataEllipse, stats, frame, stroke);
+  svg += ellipseElement(stats.centroidEllipse, stats, frame, stroke + " stroke-dasharray=\"6 4\"");
+}
+
 void addCentroid(std::string& svg, const std::string& clip, const VectorStatistics& stats,
                  const Frame& frame) {
   if (stats.n == 0) {
     return;
   }
   const std::string colour = kCentroidColour;
-  svg += "<g clip-path=\"url(#" + clip + ")\">\n";
-  if (stats.ellipseStatus == EllipseStatus::Available) {
-    svg += ellipseElement(stats.dataEllipse, stats, frame,
-                          "fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"");
-    svg += ellipseElement(stats.centroidEllipse, stats, frame,
-                          "fill=\"none\" stroke=\"" + colour +
-                              "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
-  }
+  svg += clipped(SvgElement("g"), clip).open();
+  addEllipses(svg, stats, frame, colour);
   double cx = frame.px(stats.centroidX);
   double cy = frame.py(stats.centroidY);
   svg += "<path d=\"M " + n1(cx) + " " + n1(cy - 7.0) + " L " + n1(cx + 7.0) + " " + n1(cy) +
@@ -187,12 +198,22 @@ std::string centroidText(const VectorStatistics& stats) {
   return text;
 }
 
-// A legend's line of an ellipse, before the text at height y.
-SvgElement legendLine(double y, const std::string& colour) {
+// A legend's line of an ellipse from x, 20 wide, before the text at height y.
+SvgElement legendLine(double x, double y, const std::string& colour) {
   SvgElement line("line");
-  line.text("x1", "20").number("y1", y - 4.0, 1).text("x2", "40").number("y2", y - 4.0, 1);
+  line.number("x1", x, 0)
+      .number("y1", y - 4.0, 1)
+      .number("x2", x + 20.0, 0)
+      .number("y2", y - 4.0, 1);
   line.text("stroke", colour).text("stroke-width", "2");
   return line;
+}
+
+// A legend's text at (x, y).
+SvgElement legendText(double x, double y) {
+  SvgElement text("text");
+  text.number("x", x, 0).number("y", y, 1);
+  return text;
 }
 
 void addLegend(std::string& svg, const VectorSample& sample, const VectorStatistics& stats) {
@@ -206,30 +227,30 @@ void addLegend(std::string& svg, const VectorSample& sample, const VectorStatist
              .text("fill", kPointColour)
              .text("fill-opacity", "0.45")
              .empty();
-  svg +=
-      "<text x=\"42\" y=\"" + n1(y) + "\">n = " +
-      (sample.cloud.binned ? std::to_string(stats.n) + " (density of the eyes)" : eyes(stats.n)) +
-      "</text>\n";
+  svg += legendText(42.0, y).around(
+      "n = " +
+      (sample.cloud.binned ? std::to_string(stats.n) + " (density of the eyes)" : eyes(stats.n)));
   y += 20.0;
   svg += "<path d=\"M 30 " + n1(y - 11.0) + " L 37 " + n1(y - 4.0) + " L 30 " + n1(y + 3.0) +
          " L 23 " + n1(y - 4.0) + " Z\" fill=\"" + colour +
          "\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
-  svg += "<text x=\"42\" y=\"" + n1(y) + "\">" + xmlText(centroidText(stats)) + "</text>\n";
+  svg += legendText(42.0, y).around(xmlText(centroidText(stats)));
   y += 20.0;
-  svg += "<text x=\"42\" y=\"" + n1(y) + "\">mean absolute magnitude " +
-         (stats.n > 0 ? fixed(stats.meanMagnitude, 3) + " D" : std::string("none")) + "</text>\n";
+  svg += legendText(42.0, y).around(
+      "mean absolute magnitude " +
+      (stats.n > 0 ? fixed(stats.meanMagnitude, 3) + " D" : std::string("none")));
   y += 20.0;
   if (stats.ellipseStatus == EllipseStatus::Available) {
-    svg += legendLine(y, colour).empty();
-    svg += "<text x=\"46\" y=\"" + n1(y) + "\">" + xmlText(kPredictionEllipseName) + "</text>\n";
+    svg += legendLine(20.0, y, colour).empty();
+    svg += legendText(46.0, y).around(xmlText(kPredictionEllipseName));
     y += 20.0;
-    svg += legendLine(y, colour).text("stroke-dasharray", "6 4").empty();
-    svg += "<text x=\"46\" y=\"" + n1(y) + "\">95% confidence ellipse of the centroid</text>\n";
+    svg += legendLine(20.0, y, colour).text("stroke-dasharray", "6 4").empty();
+    svg += legendText(46.0, y).around("95% confidence ellipse of the centroid");
   } else {
-    svg += "<text x=\"42\" y=\"" + n1(y) + "\">no ellipses: " +
-           (stats.ellipseStatus == EllipseStatus::TooFewEyes ? "fewer than 3 eyes"
-                                                             : "no spread in two directions") +
-           "</text>\n";
+    svg += legendText(42.0, y).around(std::string("no ellipses: ") +
+                                      (stats.ellipseStatus == EllipseStatus::TooFewEyes
+                                           ? "fewer than 3 eyes"
+                                           : "no spread in two directions"));
   }
   svg += "</g>\n";
 }
@@ -315,7 +336,7 @@ void addGroupPoints(std::string& svg, const std::string& clip, std::size_t k,
                     const PointCloud& cloud, const Frame& frame) {
   const std::string colour = kGroupColours[k];
   if (!cloud.binned) {
-    svg += "<g fill=\"" + colour + "\" fill-opacity=\"0.55\" clip-path=\"url(#" + clip + ")\">\n";
+    svg += clipped(SvgElement("g").text("fill", colour).text("fill-opacity", "0.55"), clip).open();
     for (const PlotPoint& p : cloud.points) {
       svg += symbolElement(k, frame.px(p.x), frame.py(p.y), 3.5, "");
     }
@@ -332,14 +353,8 @@ void addGroupCentroid(std::string& svg, const std::string& clip, std::size_t k,
     return;
   }
   const std::string colour = kGroupColours[k];
-  svg += "<g clip-path=\"url(#" + clip + ")\">\n";
-  if (stats.ellipseStatus == EllipseStatus::Available) {
-    svg += ellipseElement(stats.dataEllipse, stats, frame,
-                          "fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"");
-    svg += ellipseElement(stats.centroidEllipse, stats, frame,
-                          "fill=\"none\" stroke=\"" + colour +
-                              "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
-  }
+  svg += clipped(SvgElement("g"), clip).open();
+  addEllipses(svg, stats, frame, colour);
   svg += symbolElement(k, frame.px(stats.centroidX), frame.py(stats.centroidY), 7.0,
                        " fill=\"" + colour + "\" stroke=\"#000000\" stroke-width=\"1.5\"");
   svg += "</g>\n";
@@ -359,15 +374,13 @@ void addGroupLegend(std::string& svg, const std::vector<PlotGroup>& groups, bool
     if (group.stats->n > 0 && group.stats->ellipseStatus != EllipseStatus::Available) {
       text += ", no ellipses";
     }
-    svg += "<text x=\"42\" y=\"" + n1(y) + "\">" + xmlText(text) + "</text>\n";
+    svg += legendText(42.0, y).around(xmlText(text));
     y += 20.0;
   }
-  svg += "<line x1=\"20\" y1=\"" + n1(y - 4.0) + "\" x2=\"40\" y2=\"" + n1(y - 4.0) +
-         "\" stroke=\"#333333\" stroke-width=\"2\"/>\n";
-  svg += "<text x=\"46\" y=\"" + n1(y) + "\">95% prediction ellipse</text>\n";
-  svg += "<line x1=\"220\" y1=\"" + n1(y - 4.0) + "\" x2=\"240\" y2=\"" + n1(y - 4.0) +
-         "\" stroke=\"#333333\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n";
-  svg += "<text x=\"246\" y=\"" + n1(y) + "\">95% confidence ellipse of the centroid</text>\n";
+  svg += legendLine(20.0, y, "#333333").empty();
+  svg += legendText(46.0, y).around("95% prediction ellipse");
+  svg += legendLine(220.0, y, "#333333").text("stroke-dasharray", "6 4").empty();
+  svg += legendText(246.0, y).around("95% confidence ellipse of the centroid");
   svg += "</g>\n";
 }
 
