@@ -2,17 +2,16 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <vector>
 
 #ifdef _WIN32
-#include <csignal>
 #include <io.h>
 #include <share.h>
+#include <vector>
 #include <windows.h>
 #else
-#include <csignal>
 #include <poll.h>
 #include <sys/random.h>
 #include <unistd.h>
