@@ -21,6 +21,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # cannot happen (GCC bug 105329); the native compiler does not.
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
+# CLI11 is header-only: the report builds with the host's headers (Debian's libcli11-dev).
+set(TORIVECT_CLI11_HEADERS /usr/include/CLI CACHE PATH "CLI11's headers, used for the target")
+
 set(TORIVECT_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources built for the target")
 
 find_program(TORIVECT_WINE NAMES wine64 wine PATHS /usr/lib/wine REQUIRED)

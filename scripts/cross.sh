@@ -31,7 +31,7 @@ aarch64)
   install_missing g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 libgtest-dev:arm64
   ;;
 mingw)
-  install_missing g++-mingw-w64-x86-64 wine wine64 googletest
+  install_missing g++-mingw-w64-x86-64 wine wine64 googletest libcli11-dev
   export WINEDEBUG=-all
   export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine-prefix}
   mkdir -p "$WINEPREFIX"

@@ -6,18 +6,6 @@
 
 namespace torivect::report {
 
-const char* readingName(Reading reading) {
-  switch (reading) {
-  case Reading::T0:
-    return "t0";
-  case Reading::T1:
-    return "t1";
-  case Reading::Change:
-    return "change";
-  }
-  return "";
-}
-
 const EyeVector& eyeOf(const CohortRow& row, Reading reading) {
   switch (reading) {
   case Reading::T0:

@@ -14,8 +14,26 @@ namespace torivect::report {
 
 enum class Reading { T0, T1, Change };
 inline constexpr std::array<Reading, 3> kReadings = {Reading::T0, Reading::T1, Reading::Change};
+
+// How the outputs name a reading.
+struct ReadingNames {
+  const char* name;     // "t0": the tables' columns, the file names, the notes
+  const char* longName; // "the astigmatism at t0": the plots' titles and descriptions
+  const char* heading;  // "Astigmatism at t0": the heading drawn on its plot
+  const char* caption;  // "t0": the page's caption, "Double-angle plot of t0"
+};
+inline constexpr std::array<ReadingNames, 3> kReadingNames = {{
+    {"t0", "the astigmatism at t0", "Astigmatism at t0", "t0"},
+    {"t1", "the astigmatism at t1", "Astigmatism at t1", "t1"},
+    {"change", "the change of astigmatism", "Change of astigmatism", "the change"},
+}};
+inline const ReadingNames& readingNames(Reading reading) {
+  return kReadingNames[static_cast<std::size_t>(reading)];
+}
 // "t0", "t1", "change".
-const char* readingName(Reading reading);
+inline const char* readingName(Reading reading) {
+  return readingNames(reading).name;
+}
 
 // A list of eyes the summary names: the first kListed names ("FILE:ROW", with " (ID)" where
 // the eye has one), and the count of all.

@@ -1,9 +1,7 @@
 #include "report/cohort_input.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <string_view>
-#include <unistd.h>
 
 #include "report/batch_header.h"
 #include "report/output_files.h"
@@ -12,6 +10,7 @@
 #include "textio/data_file.h"
 #include "textio/fatal_stop.h"
 #include "textio/line_source.h"
+#include "textio/platform_io.h"
 #include "textio/row_reader.h"
 
 namespace torivect::report {
@@ -177,14 +176,14 @@ InputKind inputKindOf(const std::string& path, const InputOptions& options) {
 
 FileReadCounts readCohortFile(const std::string& path, const InputOptions& options,
                               const EyeHandler& handle) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = openFileDescriptor(path, FileOpening::ReadOnly);
   if (fd < 0) {
     failFile(path, errno);
   }
   current.path = path;
   if (inputKindOf(path, options) == InputKind::Table) {
     const FileReadCounts counts = readTable(fd, path, options, handle);
-    ::close(fd);
+    (void)closeFileDescriptor(fd);
     return counts;
   }
 
@@ -202,7 +201,7 @@ FileReadCounts readCohortFile(const std::string& path, const InputOptions& optio
   const FileReadCounts counts = readRows(file, options, handle);
   current.source = nullptr;
   source.close();
-  ::close(fd);
+  (void)closeFileDescriptor(fd);
   return counts;
 }
 

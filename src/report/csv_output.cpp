@@ -1,8 +1,8 @@
 #include "report/csv_output.h"
 
-#include <charconv>
 #include <cmath>
-#include <string_view>
+
+#include "report/number_text.h"
 
 namespace torivect::report {
 namespace {
@@ -25,20 +25,9 @@ std::string csvField(const std::string& text) {
 // Appends a coordinate with 6 decimals (a negative zero as zero), nothing when not finite.
 void appendCoordinate(std::string& line, double value) {
   line += ',';
-  if (!std::isfinite(value)) {
-    return;
+  if (std::isfinite(value)) {
+    line += fixed(value, 6);
   }
-  char buffer[400];
-  auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-  if (ec != std::errc()) {
-    return;
-  }
-  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string_view::npos) {
-    text.remove_prefix(1);
-  }
-  line += text;
 }
 
 // Empty cells for a reading that is not there.
@@ -52,12 +41,8 @@ void appendVector(std::string& line, bool there, const EyeVector& eye) {
 }
 
 void appendFloat(std::string& line, float value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   line += ',';
-  if (ec == std::errc()) {
-    line.append(buffer, static_cast<std::size_t>(end - buffer));
-  }
+  line += shortestFloat(value);
 }
 
 void appendReading(std::string& line, bool there, float magnitude, float axis) {
@@ -70,12 +55,6 @@ void appendReading(std::string& line, bool there, float magnitude, float axis) {
 }
 
 } // namespace
-
-std::string shortestFloat(float value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
-}
 
 std::string csvHeader(const CsvColumns& columns) {
   return std::string("file,row,") + (columns.id ? "id," : "") + (columns.group ? "group," : "") +

@@ -23,7 +23,4 @@ std::string csvHeader(const CsvColumns& columns = {});
 // not there (an empty or a bad cell) has empty cells, and so has the change then.
 std::string csvLine(const EyeOrigin& origin, const CohortRow& row, const CsvColumns& columns = {});
 
-// The shortest decimal text that reads back to the float.
-std::string shortestFloat(float value);
-
 } // namespace torivect::report

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "report/number_text.h"
 #include "report/shown_text.h"
 #include "report/special_functions.h"
 #include "report/summary_table.h"
+#include "report/svg_element.h"
 
 namespace torivect::report {
 namespace {
@@ -26,39 +28,41 @@ std::string n1(double value) {
   return fixed(value, 1);
 }
 
-const char* longName(Reading reading) {
-  switch (reading) {
-  case Reading::T0:
-    return "the astigmatism at t0";
-  case Reading::T1:
-    return "the astigmatism at t1";
-  case Reading::Change:
-    return "the change of astigmatism";
-  }
-  return "";
+// The element drawn only inside the plot area.
+SvgElement clipped(SvgElement element, const std::string& clip) {
+  element.text("clip-path", "url(#" + clip + ")");
+  return element;
 }
 
 void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& frame) {
   svg += "<g fill=\"none\" stroke=\"#b0b0b0\" stroke-width=\"1\">\n";
   int rings = static_cast<int>(std::lround(scale.radius / scale.step));
   for (int k = 1; k <= rings; ++k) {
-    svg += "<circle cx=\"" + n1(kCentreX) + "\" cy=\"" + n1(kCentreY) + "\" r=\"" +
-           n1(k * scale.step * frame.pixelsPerDioptre) + "\"/>\n";
+    svg += SvgElement("circle")
+               .number("cx", kCentreX, 1)
+               .number("cy", kCentreY, 1)
+               .number("r", k * scale.step * frame.pixelsPerDioptre, 1)
+               .empty();
   }
   svg += "</g>\n<g stroke=\"#d0d0d0\" stroke-width=\"1\">\n";
   for (int axis = 0; axis < 180; axis += 15) {
     double angle = 2.0 * axis * std::numbers::pi / 180.0;
-    svg += "<line x1=\"" + n1(kCentreX) + "\" y1=\"" + n1(kCentreY) + "\" x2=\"" +
-           n1(kCentreX + kRadius * std::cos(angle)) + "\" y2=\"" +
-           n1(kCentreY - kRadius * std::sin(angle)) + "\"/>\n";
+    svg += SvgElement("line")
+               .number("x1", kCentreX, 1)
+               .number("y1", kCentreY, 1)
+               .number("x2", kCentreX + kRadius * std::cos(angle), 1)
+               .number("y2", kCentreY - kRadius * std::sin(angle), 1)
+               .empty();
   }
   svg += "</g>\n<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#333333\" "
          "text-anchor=\"middle\">\n";
   for (int axis = 0; axis < 180; axis += 15) {
     double angle = 2.0 * axis * std::numbers::pi / 180.0;
     std::string label = axis == 0 ? "0/180" : std::to_string(axis);
-    svg += "<text x=\"" + n1(kCentreX + (kRadius + 18.0) * std::cos(angle)) + "\" y=\"" +
-           n1(kCentreY - (kRadius + 18.0) * std::sin(angle) + 4.0) + "\">" + label + "</text>\n";
+    svg += SvgElement("text")
+               .number("x", kCentreX + (kRadius + 18.0) * std::cos(angle), 1)
+               .number("y", kCentreY - (kRadius + 18.0) * std::sin(angle) + 4.0, 1)
+               .around(label);
   }
   // The ring labels lie on the bisector between the spokes of plus axes 30 and 45, among
   // oblique eyes, which are the fewest in most cohorts, and away from the with- and
@@ -70,31 +74,28 @@ void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& fr
          "stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
   for (int k = 1; k <= rings; ++k) {
     double r = k * scale.step * frame.pixelsPerDioptre;
-    svg += "<text x=\"" + n1(kCentreX + r * std::cos(labelAngle)) + "\" y=\"" +
-           n1(kCentreY - r * std::sin(labelAngle) - 3.0) + "\">" +
-           ringLabel(k * scale.step, scale.step) + " D</text>\n";
+    svg += SvgElement("text")
+               .number("x", kCentreX + r * std::cos(labelAngle), 1)
+               .number("y", kCentreY - r * std::sin(labelAngle) - 3.0, 1)
+               .around(ringLabel(k * scale.step, scale.step) + " D");
   }
   svg += "</g>\n";
 }
 
-void addPoints(std::string& svg, const std::string& clip, const VectorSample& sample,
-               const Frame& frame) {
-  const PointCloud& cloud = sample.cloud;
-  if (!cloud.binned) {
-    svg += "<g fill=\"" + std::string(kPointColour) + "\" fill-opacity=\"0.45\" clip-path=\"url(#" +
-           clip + ")\">\n";
-    for (const PlotPoint& p : cloud.points) {
-      svg +=
-          "<circle cx=\"" + n1(frame.px(p.x)) + "\" cy=\"" + n1(frame.py(p.y)) + "\" r=\"3\"/>\n";
-    }
-    svg += "</g>\n";
-    return;
-  }
-  // The density layer: one square per occupied cell, its opacity growing with the logarithm
-  // of its count, so single outliers stay visible beside the crowded middle.
+// The opacity of a density cell: `lowest` for a single eye, up to lowest + span for the
+// fullest cell.
+struct DensityOpacity {
+  double lowest;
+  double span;
+};
+
+// The density layer: one square per occupied cell, its opacity growing with the logarithm of
+// its count, so single outliers stay visible beside the crowded middle.
+void addDensityLayer(std::string& svg, const std::string& clip, const std::string& colour,
+                     const PointCloud& cloud, const Frame& frame, DensityOpacity opacity) {
   const double side = cellSide(cloud) * frame.pixelsPerDioptre;
   const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
-  svg += "<g fill=\"" + std::string(kPointColour) + "\" clip-path=\"url(#" + clip + ")\">\n";
+  svg += clipped(SvgElement("g").text("fill", colour), clip).open();
   for (int row = 0; row < kDensityCells; ++row) {
     for (int column = 0; column < kDensityCells; ++column) {
       std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
@@ -103,23 +104,64 @@ void addPoints(std::string& svg, const std::string& clip, const VectorSample& sa
         continue;
       }
       PlotPoint centre = cellCentre(cloud, column, row);
-      double opacity = 0.15 + 0.85 * logOnePlus(static_cast<double>(count)) / top;
-      svg += "<rect x=\"" + n1(frame.px(centre.x) - side / 2.0) + "\" y=\"" +
-             n1(frame.py(centre.y) - side / 2.0) + "\" width=\"" + fixed(side, 2) + "\" height=\"" +
-             fixed(side, 2) + "\" fill-opacity=\"" + fixed(opacity, 2) + "\"/>\n";
+      svg +=
+          SvgElement("rect")
+              .number("x", frame.px(centre.x) - side / 2.0, 1)
+              .number("y", frame.py(centre.y) - side / 2.0, 1)
+              .number("width", side, 2)
+              .number("height", side, 2)
+              .number("fill-opacity",
+                      opacity.lowest + opacity.span * logOnePlus(static_cast<double>(count)) / top,
+                      2)
+              .empty();
     }
   }
   svg += "</g>\n";
+}
+
+void addPoints(std::string& svg, const std::string& clip, const VectorSample& sample,
+               const Frame& frame) {
+  const PointCloud& cloud = sample.cloud;
+  if (!cloud.binned) {
+    svg += clipped(SvgElement("g").text("fill", kPointColour).text("fill-opacity", "0.45"), clip)
+               .open();
+    for (const PlotPoint& p : cloud.points) {
+      svg += SvgElement("circle")
+                 .number("cx", frame.px(p.x), 1)
+                 .number("cy", frame.py(p.y), 1)
+                 .text("r", "3")
+                 .empty();
+    }
+    svg += "</g>\n";
+    return;
+  }
+  addDensityLayer(svg, clip, kPointColour, cloud, frame, {0.15, 0.85});
 }
 
 std::string ellipseElement(const Ellipse& e, const VectorStatistics& stats, const Frame& frame,
                            const std::string& style) {
   double cx = frame.px(stats.centroidX);
   double cy = frame.py(stats.centroidY);
-  return "<ellipse cx=\"" + fixed(cx, 1) + "\" cy=\"" + fixed(cy, 1) + "\" rx=\"" +
-         fixed(e.major * frame.pixelsPerDioptre, 1) + "\" ry=\"" +
-         fixed(e.minor * frame.pixelsPerDioptre, 1) + "\" transform=\"rotate(" +
-         fixed(-e.angle, 2) + " " + fixed(cx, 1) + " " + fixed(cy, 1) + ")\" " + style + "/>\n";
+  return SvgElement("ellipse")
+      .number("cx", cx, 1)
+      .number("cy", cy, 1)
+      .number("rx", e.major * frame.pixelsPerDioptre, 1)
+      .number("ry", e.minor * frame.pixelsPerDioptre, 1)
+      .text("transform",
+            "rotate(" + fixed(-e.angle, 2) + " " + fixed(cx, 1) + " " + fixed(cy, 1) + ")")
+      .attributes(style)
+      .empty();
+}
+
+// The ellipse of the eyes, solid, and the centroid's, dashed, where there are ellipses.
+void addEllipses(std::string& svg, const VectorStatistics& stats, const Frame& frame,
+                 const std::string& colour) {
+  if (stats.ellipseStatus != EllipseStatus::Available) {
+    return;
+  }
+  const std::string stroke = "fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"";
+  svg += ellipseElement(stats.dataEllipse, stats, frame, stroke);
+  svg += ellipseElement(stats.centroidEllipse, stats, frame, stroke + " stroke-dasharray=\"6 4\"");
 }
 
 void addCentroid(std::string& svg, const std::string& clip, const VectorStatistics& stats,
@@ -128,14 +170,8 @@ void addCentroid(std::string& svg, const std::string& clip, const VectorStatisti
     return;
   }
   const std::string colour = kCentroidColour;
-  svg += "<g clip-path=\"url(#" + clip + ")\">\n";
-  if (stats.ellipseStatus == EllipseStatus::Available) {
-    svg += ellipseElement(stats.dataEllipse, stats, frame,
-                          "fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"");
-    svg += ellipseElement(stats.centroidEllipse, stats, frame,
-                          "fill=\"none\" stroke=\"" + colour +
-                              "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
-  }
+  svg += clipped(SvgElement("g"), clip).open();
+  addEllipses(svg, stats, frame, colour);
   double cx = frame.px(stats.centroidX);
   double cy = frame.py(stats.centroidY);
   svg += "<path d=\"M " + n1(cx) + " " + n1(cy - 7.0) + " L " + n1(cx + 7.0) + " " + n1(cy) +
@@ -162,44 +198,65 @@ std::string centroidText(const VectorStatistics& stats) {
   return text;
 }
 
+// A legend's line of an ellipse from x, 20 wide, before the text at height y.
+SvgElement legendLine(double x, double y, const std::string& colour) {
+  SvgElement line("line");
+  line.number("x1", x, 0)
+      .number("y1", y - 4.0, 1)
+      .number("x2", x + 20.0, 0)
+      .number("y2", y - 4.0, 1);
+  line.text("stroke", colour).text("stroke-width", "2");
+  return line;
+}
+
+// A legend's text at (x, y).
+SvgElement legendText(double x, double y) {
+  SvgElement text("text");
+  text.number("x", x, 0).number("y", y, 1);
+  return text;
+}
+
 void addLegend(std::string& svg, const VectorSample& sample, const VectorStatistics& stats) {
   const std::string colour = kCentroidColour;
   double y = 508.0;
   svg += "<g font-family=\"sans-serif\" font-size=\"13\" fill=\"#000000\">\n";
-  svg += "<circle cx=\"30\" cy=\"" + n1(y - 4.0) + "\" r=\"4\" fill=\"" + kPointColour +
-         "\" fill-opacity=\"0.45\"/>\n";
-  svg +=
-      "<text x=\"42\" y=\"" + n1(y) + "\">n = " +
-      (sample.cloud.binned ? std::to_string(stats.n) + " (density of the eyes)" : eyes(stats.n)) +
-      "</text>\n";
+  svg += SvgElement("circle")
+             .text("cx", "30")
+             .number("cy", y - 4.0, 1)
+             .text("r", "4")
+             .text("fill", kPointColour)
+             .text("fill-opacity", "0.45")
+             .empty();
+  svg += legendText(42.0, y).around(
+      "n = " +
+      (sample.cloud.binned ? std::to_string(stats.n) + " (density of the eyes)" : eyes(stats.n)));
   y += 20.0;
   svg += "<path d=\"M 30 " + n1(y - 11.0) + " L 37 " + n1(y - 4.0) + " L 30 " + n1(y + 3.0) +
          " L 23 " + n1(y - 4.0) + " Z\" fill=\"" + colour +
          "\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
-  svg += "<text x=\"42\" y=\"" + n1(y) + "\">" + xmlText(centroidText(stats)) + "</text>\n";
+  svg += legendText(42.0, y).around(xmlText(centroidText(stats)));
   y += 20.0;
-  svg += "<text x=\"42\" y=\"" + n1(y) + "\">mean absolute magnitude " +
-         (stats.n > 0 ? fixed(stats.meanMagnitude, 3) + " D" : std::string("none")) + "</text>\n";
+  svg += legendText(42.0, y).around(
+      "mean absolute magnitude " +
+      (stats.n > 0 ? fixed(stats.meanMagnitude, 3) + " D" : std::string("none")));
   y += 20.0;
   if (stats.ellipseStatus == EllipseStatus::Available) {
-    svg += "<line x1=\"20\" y1=\"" + n1(y - 4.0) + "\" x2=\"40\" y2=\"" + n1(y - 4.0) +
-           "\" stroke=\"" + colour + "\" stroke-width=\"2\"/>\n";
-    svg += "<text x=\"46\" y=\"" + n1(y) + "\">" + xmlText(kPredictionEllipseName) + "</text>\n";
+    svg += legendLine(20.0, y, colour).empty();
+    svg += legendText(46.0, y).around(xmlText(kPredictionEllipseName));
     y += 20.0;
-    svg += "<line x1=\"20\" y1=\"" + n1(y - 4.0) + "\" x2=\"40\" y2=\"" + n1(y - 4.0) +
-           "\" stroke=\"" + colour + "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n";
-    svg += "<text x=\"46\" y=\"" + n1(y) + "\">95% confidence ellipse of the centroid</text>\n";
+    svg += legendLine(20.0, y, colour).text("stroke-dasharray", "6 4").empty();
+    svg += legendText(46.0, y).around("95% confidence ellipse of the centroid");
   } else {
-    svg += "<text x=\"42\" y=\"" + n1(y) + "\">no ellipses: " +
-           (stats.ellipseStatus == EllipseStatus::TooFewEyes ? "fewer than 3 eyes"
-                                                             : "no spread in two directions") +
-           "</text>\n";
+    svg += legendText(42.0, y).around(std::string("no ellipses: ") +
+                                      (stats.ellipseStatus == EllipseStatus::TooFewEyes
+                                           ? "fewer than 3 eyes"
+                                           : "no spread in two directions"));
   }
   svg += "</g>\n";
 }
 
 std::string description(Reading reading, const VectorStatistics& stats) {
-  std::string text = "Double-angle plot of " + std::string(longName(reading)) + ": " +
+  std::string text = "Double-angle plot of " + std::string(readingNames(reading).longName) + ": " +
                      eyes(stats.n) + "; " + centroidText(stats);
   if (stats.n > 0) {
     text += "; mean absolute magnitude " + fixed(stats.meanMagnitude, 3) + " D";
@@ -221,19 +278,20 @@ std::string plotStart(Reading reading, int height, const std::string& descriptio
                     "\" viewBox=\"0 0 " + std::to_string(kPlotWidth) + " " +
                     std::to_string(height) + "\" role=\"img\" aria-labelledby=\"" + id + "-title " +
                     id + "-desc\">\n";
-  svg += "<title id=\"" + id + "-title\">Double-angle plot: " + longName(reading) + "</title>\n";
+  svg += "<title id=\"" + id + "-title\">Double-angle plot: " + readingNames(reading).longName +
+         "</title>\n";
   svg += "<desc id=\"" + id + "-desc\">" + xmlText(descriptionText) + "</desc>\n";
-  svg += "<rect width=\"" + std::to_string(kPlotWidth) + "\" height=\"" + std::to_string(height) +
-         "\" fill=\"#ffffff\"/>\n";
+  svg += SvgElement("rect")
+             .text("width", std::to_string(kPlotWidth))
+             .text("height", std::to_string(height))
+             .text("fill", "#ffffff")
+             .empty();
   svg += "<defs><clipPath id=\"" + clip + "\"><circle cx=\"" + n1(kCentreX) + "\" cy=\"" +
          n1(kCentreY) + "\" r=\"" + n1(kRadius) + "\"/></clipPath></defs>\n";
   svg += "<text x=\"" + n1(kCentreX) +
          "\" y=\"24\" font-family=\"sans-serif\" font-size=\"16\" "
          "font-weight=\"bold\" text-anchor=\"middle\">" +
-         std::string(reading == Reading::Change
-                         ? "Change of astigmatism"
-                         : (reading == Reading::T0 ? "Astigmatism at t0" : "Astigmatism at t1")) +
-         " (plus cylinder)</text>\n";
+         readingNames(reading).heading + " (plus cylinder)</text>\n";
   return svg;
 }
 
@@ -242,7 +300,7 @@ std::string plotStart(Reading reading, int height, const std::string& descriptio
 std::string symbolElement(std::size_t k, double cx, double cy, double r,
                           const std::string& attributes) {
   if (k == 0) {
-    return "<circle cx=\"" + n1(cx) + "\" cy=\"" + n1(cy) + "\" r=\"" + fixed(r, 1) + "\"" +
+    return SvgElement("circle").number("cx", cx, 1).number("cy", cy, 1).number("r", r, 1).start +
            attributes + "/>\n";
   }
   // The vertices on a unit scale, y down, each shape of about the circle's area.
@@ -278,7 +336,7 @@ void addGroupPoints(std::string& svg, const std::string& clip, std::size_t k,
                     const PointCloud& cloud, const Frame& frame) {
   const std::string colour = kGroupColours[k];
   if (!cloud.binned) {
-    svg += "<g fill=\"" + colour + "\" fill-opacity=\"0.55\" clip-path=\"url(#" + clip + ")\">\n";
+    svg += clipped(SvgElement("g").text("fill", colour).text("fill-opacity", "0.55"), clip).open();
     for (const PlotPoint& p : cloud.points) {
       svg += symbolElement(k, frame.px(p.x), frame.py(p.y), 3.5, "");
     }
@@ -286,24 +344,7 @@ void addGroupPoints(std::string& svg, const std::string& clip, std::size_t k,
     return;
   }
   // The density layer in the group's colour, as for the whole cohort.
-  const double side = cellSide(cloud) * frame.pixelsPerDioptre;
-  const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
-  svg += "<g fill=\"" + colour + "\" clip-path=\"url(#" + clip + ")\">\n";
-  for (int row = 0; row < kDensityCells; ++row) {
-    for (int column = 0; column < kDensityCells; ++column) {
-      std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
-                                        static_cast<std::size_t>(column)];
-      if (count == 0) {
-        continue;
-      }
-      PlotPoint centre = cellCentre(cloud, column, row);
-      double opacity = 0.1 + 0.6 * logOnePlus(static_cast<double>(count)) / top;
-      svg += "<rect x=\"" + n1(frame.px(centre.x) - side / 2.0) + "\" y=\"" +
-             n1(frame.py(centre.y) - side / 2.0) + "\" width=\"" + fixed(side, 2) + "\" height=\"" +
-             fixed(side, 2) + "\" fill-opacity=\"" + fixed(opacity, 2) + "\"/>\n";
-    }
-  }
-  svg += "</g>\n";
+  addDensityLayer(svg, clip, colour, cloud, frame, {0.1, 0.6});
 }
 
 void addGroupCentroid(std::string& svg, const std::string& clip, std::size_t k,
@@ -312,14 +353,8 @@ void addGroupCentroid(std::string& svg, const std::string& clip, std::size_t k,
     return;
   }
   const std::string colour = kGroupColours[k];
-  svg += "<g clip-path=\"url(#" + clip + ")\">\n";
-  if (stats.ellipseStatus == EllipseStatus::Available) {
-    svg += ellipseElement(stats.dataEllipse, stats, frame,
-                          "fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"");
-    svg += ellipseElement(stats.centroidEllipse, stats, frame,
-                          "fill=\"none\" stroke=\"" + colour +
-                              "\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
-  }
+  svg += clipped(SvgElement("g"), clip).open();
+  addEllipses(svg, stats, frame, colour);
   svg += symbolElement(k, frame.px(stats.centroidX), frame.py(stats.centroidY), 7.0,
                        " fill=\"" + colour + "\" stroke=\"#000000\" stroke-width=\"1.5\"");
   svg += "</g>\n";
@@ -339,20 +374,19 @@ void addGroupLegend(std::string& svg, const std::vector<PlotGroup>& groups, bool
     if (group.stats->n > 0 && group.stats->ellipseStatus != EllipseStatus::Available) {
       text += ", no ellipses";
     }
-    svg += "<text x=\"42\" y=\"" + n1(y) + "\">" + xmlText(text) + "</text>\n";
+    svg += legendText(42.0, y).around(xmlText(text));
     y += 20.0;
   }
-  svg += "<line x1=\"20\" y1=\"" + n1(y - 4.0) + "\" x2=\"40\" y2=\"" + n1(y - 4.0) +
-         "\" stroke=\"#333333\" stroke-width=\"2\"/>\n";
-  svg += "<text x=\"46\" y=\"" + n1(y) + "\">95% prediction ellipse</text>\n";
-  svg += "<line x1=\"220\" y1=\"" + n1(y - 4.0) + "\" x2=\"240\" y2=\"" + n1(y - 4.0) +
-         "\" stroke=\"#333333\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n";
-  svg += "<text x=\"246\" y=\"" + n1(y) + "\">95% confidence ellipse of the centroid</text>\n";
+  svg += legendLine(20.0, y, "#333333").empty();
+  svg += legendText(46.0, y).around("95% prediction ellipse");
+  svg += legendLine(220.0, y, "#333333").text("stroke-dasharray", "6 4").empty();
+  svg += legendText(246.0, y).around("95% confidence ellipse of the centroid");
   svg += "</g>\n";
 }
 
 std::string groupedDescription(Reading reading, const std::vector<PlotGroup>& groups) {
-  std::string text = "Double-angle plot of " + std::string(longName(reading)) + " by group";
+  std::string text =
+      "Double-angle plot of " + std::string(readingNames(reading).longName) + " by group";
   for (std::size_t k = 0; k < groups.size(); ++k) {
     const PlotGroup& group = groups[k];
     text += std::string(k == 0 ? ": " : "; ") + group.name + " (" + kGroupSymbols[k] +

@@ -17,6 +17,10 @@
 // An output that is no regular file (a device, a pipe, /dev/stdout on a terminal) or is the
 // file standard output or standard error already writes to cannot be replaced by a rename:
 // it is written directly, before the summary, and is no part of the set.
+//
+// On Windows the set is replaced the same way, with what that system offers: a replacement
+// gets the permissions of a new file, a symbolic link is written through as the file itself,
+// nothing holds an interrupt back during the renames, and a directory is not synced.
 
 #include <string>
 #include <string_view>

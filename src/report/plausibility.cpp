@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "report/csv_output.h"
+#include "report/number_text.h"
 
 namespace torivect::report {
 namespace {

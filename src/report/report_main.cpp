@@ -5,10 +5,8 @@
 // page. Exit status 0, or 2 with a one-line message for bad input, I/O and usage errors.
 
 #include <array>
-#include <csignal>
 #include <filesystem>
 #include <new>
-#include <sys/stat.h>
 
 #include "report/cohort.h"
 #include "report/cohort_input.h"
@@ -33,13 +31,8 @@ void outOfMemory() {
 // An output that would replace one of the input files is refused before anything is read.
 void refuseInputAsOutput(const ReportOptions& options, const std::vector<std::string>& outputs) {
   for (const std::string& output : outputs) {
-    struct stat out {};
-    if (::stat(output.c_str(), &out) != 0) {
-      continue;
-    }
     for (const std::string& input : options.files) {
-      struct stat in {};
-      if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+      if (torivect::sameFile(input, output)) {
         failRun(shownName(output) + ": is an input file; the report does not change its input");
       }
     }
@@ -61,11 +54,7 @@ void refuseSharedNames(const std::vector<NamedOutput>& outputs) {
       const NamedOutput& b = outputs[i];
       bool same = std::filesystem::path(a.path).lexically_normal() ==
                   std::filesystem::path(b.path).lexically_normal();
-      struct stat sa {};
-      struct stat sb {};
-      if (!same && ::stat(a.path.c_str(), &sa) == 0 && ::stat(b.path.c_str(), &sb) == 0) {
-        same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-      }
+      same = same || torivect::sameFile(a.path, b.path);
       if (same) {
         failRun("torivect-report: " + shownName(b.path) + ": named by both " + a.option + " and " +
                 b.option + " (see --help)");
@@ -81,8 +70,7 @@ int main(int argc, char** argv) {
   std::set_new_handler(outOfMemory);
   // A closed output pipe and a file-size limit come back as failed writes, which are
   // reported and remove the temporary files; their signals would end the run at once.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
+  torivect::prepareStandardStreams();
   const ReportOptions options = parseReportOptions(argc, argv);
 
   std::vector<NamedOutput> named;

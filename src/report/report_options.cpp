@@ -43,6 +43,8 @@ ReportOptions parseReportOptions(int argc, char** argv) {
                "centroid and its spread, the magnitudes, the axis classes, 95% ellipses and "
                "Hotelling's test, for t0, t1 and the change.",
                "torivect-report"};
+  // One syntax on every system: CLI11 built for Windows would take "/name" for an option.
+  app.allow_windows_style_options(false);
   app.add_option("FILE", options.files,
                  "data files, pooled into one cohort: tables (*.csv, *.tsv, or --table) with a "
                  "header line and one eye per line, or batch data files of four numbers per "

@@ -1,6 +1,8 @@
 #include "report/report_page.h"
 
+#include "report/number_text.h"
 #include "report/shown_text.h"
+#include "report/svg_element.h"
 
 namespace torivect::report {
 namespace {
@@ -98,8 +100,7 @@ std::string plotFigure(Reading reading, const Cohort& cohort, const VectorStatis
   return "<figure id=\"figure-" + name + "\">\n" +
          (grouped ? groupedPlot(reading, plotGroups(cohort, groupStats, reading), scale)
                   : doubleAnglePlot(reading, sampleOf(cohort, reading), stats, scale)) +
-         "<figcaption>Double-angle plot of " +
-         (reading == Reading::Change ? std::string("the change") : name) +
+         "<figcaption>Double-angle plot of " + readingNames(reading).caption +
          (grouped ? ", plus-cylinder axes, by group." : ", plus-cylinder axes.") +
          "</figcaption>\n</figure>\n";
 }
@@ -129,20 +130,31 @@ std::string cumulativeChart(const std::array<VectorStatistics, 3>& stats) {
   svg += "<g font-family=\"sans-serif\" font-size=\"11\" fill=\"#333333\" text-anchor=\"end\">\n";
   for (int percent = 0; percent <= 100; percent += 25) {
     double y = kBottom - kHeight * percent / 100.0;
-    svg += "<line x1=\"" + fixed(kLeft, 1) + "\" y1=\"" + fixed(y, 1) + "\" x2=\"505\" y2=\"" +
-           fixed(y, 1) + "\" stroke=\"#dddddd\"/>\n";
-    svg += "<text x=\"" + fixed(kLeft - 6.0, 1) + "\" y=\"" + fixed(y + 4.0, 1) + "\">" +
-           std::to_string(percent) + "%</text>\n";
+    svg += SvgElement("line")
+               .number("x1", kLeft, 1)
+               .number("y1", y, 1)
+               .text("x2", "505")
+               .number("y2", y, 1)
+               .text("stroke", "#dddddd")
+               .empty();
+    svg += SvgElement("text")
+               .number("x", kLeft - 6.0, 1)
+               .number("y", y + 4.0, 1)
+               .around(std::to_string(percent) + "%");
   }
   svg += "</g>\n";
   const char* colours[2] = {kPointColour, kT1BarColour};
   for (std::size_t i = 0; i < 2; ++i) {
-    svg += "<g fill=\"" + std::string(colours[i]) + "\">\n";
+    svg += SvgElement("g").text("fill", colours[i]).open();
     for (std::size_t step = 0; step < kCumulativeSteps; ++step) {
       double height = kHeight * stats[i].cumulativePercent[step] / 100.0;
       double x = kLeft + 8.0 + kGroup * static_cast<double>(step) + kBar * static_cast<double>(i);
-      svg += "<rect x=\"" + fixed(x, 1) + "\" y=\"" + fixed(kBottom - height, 1) + "\" width=\"" +
-             fixed(kBar, 1) + "\" height=\"" + fixed(height, 1) + "\"/>\n";
+      svg += SvgElement("rect")
+                 .number("x", x, 1)
+                 .number("y", kBottom - height, 1)
+                 .number("width", kBar, 1)
+                 .number("height", height, 1)
+                 .empty();
     }
     svg += "</g>\n";
   }
@@ -150,8 +162,10 @@ std::string cumulativeChart(const std::array<VectorStatistics, 3>& stats) {
          "text-anchor=\"middle\">\n";
   for (std::size_t step = 0; step < kCumulativeSteps; ++step) {
     double x = kLeft + 8.0 + kGroup * static_cast<double>(step) + kBar;
-    svg += "<text x=\"" + fixed(x, 1) + "\" y=\"" + fixed(kBottom + 15.0, 1) + "\">&#8804; " +
-           fixed(kCumulativeStep * static_cast<double>(step + 1), 2) + "</text>\n";
+    svg += SvgElement("text")
+               .number("x", x, 1)
+               .number("y", kBottom + 15.0, 1)
+               .around("&#8804; " + fixed(kCumulativeStep * static_cast<double>(step + 1), 2));
   }
   svg += "<text x=\"290\" y=\"284\">magnitude (D)</text>\n</g>\n";
   svg += "<g font-family=\"sans-serif\" font-size=\"12\">\n";

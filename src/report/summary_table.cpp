@@ -1,9 +1,10 @@
 #include "report/summary_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <span>
 
+#include "report/number_text.h"
 #include "report/shown_text.h"
 #include "report/two_sample_test.h"
 #include "version.h"
@@ -124,85 +125,87 @@ void addListLines(std::vector<std::string>& heading, const Cohort& cohort) {
   }
 }
 
+// A line of the figures: its label (with `labelEnd` after it), the figure of a column, and
+// whether the column has it (otherwise the cell shows kMissing).
+struct FigureRow {
+  const char* label;
+  std::string (*figure)(const VectorStatistics& s);
+  bool (*exists)(const VectorStatistics& s);
+  const char* labelEnd = "";
+};
+
+// The lines before the cumulative magnitudes.
+constexpr FigureRow kMagnitudeRows[] = {
+    {"eyes", [](const VectorStatistics& s) { return count(s.n); }, always},
+    {"centroid (D)", [](const VectorStatistics& s) { return fixed(s.centroidMagnitude, 3); }, any},
+    {"centroid axis, plus cylinder (deg)",
+     [](const VectorStatistics& s) { return shownAxis(s.centroidAxis, 1); }, centroidShowsAxis},
+    {"centroid, minus cylinder", minusForm, centroidShowsAxis},
+    {"SD of x (D)", [](const VectorStatistics& s) { return fixed(s.sdX, 3); }, spread},
+    {"SD of y (D)", [](const VectorStatistics& s) { return fixed(s.sdY, 3); }, spread},
+    {"SD of the centroid (D)", [](const VectorStatistics& s) { return fixed(s.sdCentroid, 3); },
+     spread},
+    {"mean absolute magnitude (D)",
+     [](const VectorStatistics& s) { return fixed(s.meanMagnitude, 3); }, any},
+    {"SD of the magnitude (D)", [](const VectorStatistics& s) { return fixed(s.sdMagnitude, 3); },
+     spread},
+    {"median magnitude (D)", [](const VectorStatistics& s) { return fixed(s.medianMagnitude, 3); },
+     any},
+    {"minimum magnitude (D)",
+     [](const VectorStatistics& s) { return fixed(s.minimumMagnitude, 2); }, any},
+    {"maximum magnitude (D)",
+     [](const VectorStatistics& s) { return fixed(s.maximumMagnitude, 2); }, any},
+};
+
+// The lines after the cumulative magnitudes.
+constexpr FigureRow kClassAndEllipseRows[] = {
+    {"without astigmatism (0.00 D)",
+     [](const VectorStatistics& s) { return count(s.withoutAstigmatism); }, always},
+    {"with the rule (60 to 120)", [](const VectorStatistics& s) { return count(s.withTheRule); },
+     always},
+    {"against the rule (0 to 30, 150 to 180)",
+     [](const VectorStatistics& s) { return count(s.againstTheRule); }, always},
+    {"oblique", [](const VectorStatistics& s) { return count(s.oblique); }, always},
+    {kPredictionEllipseName,
+     [](const VectorStatistics& s) { return fixed(s.dataEllipse.major, 3); }, ellipses,
+     ", major semi-axis (D)"},
+    {kPredictionEllipseName,
+     [](const VectorStatistics& s) { return fixed(s.dataEllipse.minor, 3); }, ellipses,
+     ", minor semi-axis (D)"},
+    {"major axis on the plot (deg)",
+     [](const VectorStatistics& s) { return shownAxis(s.dataEllipse.angle, 2); }, orientation},
+    {"major axis as a cylinder axis (deg)",
+     [](const VectorStatistics& s) { return fixed(s.dataEllipse.angle / 2.0, 2); }, orientation},
+    {"F(0.95; 2, n-2)", [](const VectorStatistics& s) { return fixed(s.criticalF, 3); }, ellipses},
+    {"95% centroid ellipse, major semi-axis (D)",
+     [](const VectorStatistics& s) { return fixed(s.centroidEllipse.major, 3); }, ellipses},
+    {"95% centroid ellipse, minor semi-axis (D)",
+     [](const VectorStatistics& s) { return fixed(s.centroidEllipse.minor, 3); }, ellipses},
+    {"Hotelling T2 (centroid against zero)",
+     [](const VectorStatistics& s) { return fixed(s.hotellingT2, 3); }, ellipses},
+    {"Hotelling F(2, n-2)", [](const VectorStatistics& s) { return fixed(s.hotellingF, 3); },
+     ellipses},
+    {"Hotelling p", [](const VectorStatistics& s) { return pValue(s.hotellingP); }, ellipses},
+};
+
+void addRows(std::vector<SummaryLine>& lines, const Columns& columns,
+             std::span<const FigureRow> rows) {
+  for (const FigureRow& row : rows) {
+    lines.push_back(line(std::string(row.label) + row.labelEnd, columns, row.figure, row.exists));
+  }
+}
+
 // The figures of one table, a line each.
 std::vector<SummaryLine> figureLines(const Columns& columns) {
   std::vector<SummaryLine> l;
-  l.push_back(line(
-      "eyes", columns, [](const auto& s) { return count(s.n); }, always));
-  l.push_back(line(
-      "centroid (D)", columns, [](const auto& s) { return fixed(s.centroidMagnitude, 3); }, any));
-  l.push_back(line(
-      "centroid axis, plus cylinder (deg)", columns,
-      [](const auto& s) { return shownAxis(s.centroidAxis, 1); }, centroidShowsAxis));
-  l.push_back(line("centroid, minus cylinder", columns, minusForm, centroidShowsAxis));
-  l.push_back(line(
-      "SD of x (D)", columns, [](const auto& s) { return fixed(s.sdX, 3); }, spread));
-  l.push_back(line(
-      "SD of y (D)", columns, [](const auto& s) { return fixed(s.sdY, 3); }, spread));
-  l.push_back(line(
-      "SD of the centroid (D)", columns, [](const auto& s) { return fixed(s.sdCentroid, 3); },
-      spread));
-  l.push_back(line(
-      "mean absolute magnitude (D)", columns,
-      [](const auto& s) { return fixed(s.meanMagnitude, 3); }, any));
-  l.push_back(line(
-      "SD of the magnitude (D)", columns, [](const auto& s) { return fixed(s.sdMagnitude, 3); },
-      spread));
-  l.push_back(line(
-      "median magnitude (D)", columns, [](const auto& s) { return fixed(s.medianMagnitude, 3); },
-      any));
-  l.push_back(line(
-      "minimum magnitude (D)", columns, [](const auto& s) { return fixed(s.minimumMagnitude, 2); },
-      any));
-  l.push_back(line(
-      "maximum magnitude (D)", columns, [](const auto& s) { return fixed(s.maximumMagnitude, 2); },
-      any));
+  addRows(l, columns, kMagnitudeRows);
   for (std::size_t step = 0; step < kCumulativeSteps; ++step) {
     double limit = kCumulativeStep * static_cast<double>(step + 1);
     l.push_back(line(
         "magnitude at most " + fixed(limit, 2) + " D (%)", columns,
         [step](const auto& s) { return fixed(s.cumulativePercent[step], 1); }, any));
   }
-  l.push_back(line(
-      "without astigmatism (0.00 D)", columns,
-      [](const auto& s) { return count(s.withoutAstigmatism); }, always));
-  l.push_back(line(
-      "with the rule (60 to 120)", columns, [](const auto& s) { return count(s.withTheRule); },
-      always));
-  l.push_back(line(
-      "against the rule (0 to 30, 150 to 180)", columns,
-      [](const auto& s) { return count(s.againstTheRule); }, always));
-  l.push_back(line(
-      "oblique", columns, [](const auto& s) { return count(s.oblique); }, always));
-  l.push_back(line(
-      std::string(kPredictionEllipseName) + ", major semi-axis (D)", columns,
-      [](const auto& s) { return fixed(s.dataEllipse.major, 3); }, ellipses));
-  l.push_back(line(
-      std::string(kPredictionEllipseName) + ", minor semi-axis (D)", columns,
-      [](const auto& s) { return fixed(s.dataEllipse.minor, 3); }, ellipses));
-  l.push_back(line(
-      "major axis on the plot (deg)", columns,
-      [](const auto& s) { return shownAxis(s.dataEllipse.angle, 2); }, orientation));
-  l.push_back(line(
-      "major axis as a cylinder axis (deg)", columns,
-      [](const auto& s) { return fixed(s.dataEllipse.angle / 2.0, 2); }, orientation));
-  l.push_back(line(
-      "F(0.95; 2, n-2)", columns, [](const auto& s) { return fixed(s.criticalF, 3); }, ellipses));
-  l.push_back(line(
-      "95% centroid ellipse, major semi-axis (D)", columns,
-      [](const auto& s) { return fixed(s.centroidEllipse.major, 3); }, ellipses));
-  l.push_back(line(
-      "95% centroid ellipse, minor semi-axis (D)", columns,
-      [](const auto& s) { return fixed(s.centroidEllipse.minor, 3); }, ellipses));
-  l.push_back(line(
-      "Hotelling T2 (centroid against zero)", columns,
-      [](const auto& s) { return fixed(s.hotellingT2, 3); }, ellipses));
-  l.push_back(line(
-      "Hotelling F(2, n-2)", columns, [](const auto& s) { return fixed(s.hotellingF, 3); },
-      ellipses));
-  l.push_back(line(
-      "Hotelling p", columns, [](const auto& s) { return pValue(s.hotellingP); }, ellipses));
-
+  addRows(l, columns, kClassAndEllipseRows);
   return l;
 }
 
@@ -356,27 +359,8 @@ std::string shownGroupName(const GroupCohort& group) {
   return group.name.empty() ? std::string("(no name)") : shownName(group.name);
 }
 
-std::string shownAxis(double axis, int decimals) {
-  std::string text = fixed(axis, decimals);
-  return text.rfind("180", 0) == 0 ? fixed(0.0, decimals) : text;
-}
-
 bool centroidShowsAxis(const VectorStatistics& s) {
   return s.n > 0 && fixed(s.centroidMagnitude, 3) != fixed(0.0, 3);
-}
-
-std::string fixed(double value, int decimals) {
-  char buffer[400];
-  auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) {
-    return "?";
-  }
-  std::string text(buffer, end);
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-    text.erase(0, 1);
-  }
-  return text;
 }
 
 SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,

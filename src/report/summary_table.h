@@ -48,13 +48,6 @@ std::string shownGroupName(const GroupCohort& group);
 // The table as plain text, LF-ended lines, fixed columns.
 std::string summaryText(const SummaryTable& table);
 
-// A number with a fixed count of decimals; a negative zero is written as zero.
-std::string fixed(double value, int decimals);
-
-// An axis in [0, 180) with a fixed count of decimals; one that rounds up to 180 is shown as 0,
-// the same axis.
-std::string shownAxis(double axis, int decimals);
-
 // Whether the centroid has an axis to show: it does not when its magnitude is shown as 0.000,
 // whatever direction the rounding left.
 bool centroidShowsAxis(const VectorStatistics& s);

@@ -2,16 +2,18 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #ifdef _WIN32
 #include <io.h>
 #include <share.h>
+#include <vector>
 #include <windows.h>
 #else
-#include <csignal>
 #include <poll.h>
+#include <sys/random.h>
 #include <unistd.h>
 #endif
 
@@ -52,6 +54,48 @@ bool identityOf(int fd, BY_HANDLE_FILE_INFORMATION& info) {
     return false;
   }
   return ::GetFileInformationByHandle(reinterpret_cast<HANDLE>(h), &info) != 0;
+}
+
+bool sameIdentity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// The paths the numbers of open directories stand for; an empty one is free.
+std::vector<std::string>& directoryPaths() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
+bool absolutePath(const std::string& path) {
+  return (!path.empty() && (path[0] == '/' || path[0] == '\\')) ||
+         (path.size() >= 2 && path[1] == ':');
+}
+
+// The name `name` in the open directory, as a path.
+std::string joined(int directory, const std::string& name) {
+  if (absolutePath(name) || directory < 0 ||
+      static_cast<std::size_t>(directory) >= directoryPaths().size()) {
+    return name;
+  }
+  return directoryPaths()[static_cast<std::size_t>(directory)] + "/" + name;
+}
+
+int errnoOfLastError() {
+  switch (::GetLastError()) {
+  case ERROR_FILE_NOT_FOUND:
+  case ERROR_PATH_NOT_FOUND:
+    return ENOENT;
+  case ERROR_ACCESS_DENIED:
+  case ERROR_SHARING_VIOLATION:
+    return EACCES;
+  case ERROR_ALREADY_EXISTS:
+    return EEXIST;
+  case ERROR_DISK_FULL:
+    return ENOSPC;
+  default:
+    return EIO;
+  }
 }
 
 } // namespace
@@ -145,8 +189,7 @@ bool sameFile(const std::string& first, const std::string& second) {
   if (!fileIdentity(first, a) || !fileIdentity(second, b)) {
     return false;
   }
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
+  return sameIdentity(a, b);
 }
 
 bool sameOpenFile(int fd, int other) {
@@ -155,8 +198,7 @@ bool sameOpenFile(int fd, int other) {
   if (!identityOf(fd, a) || !identityOf(other, b)) {
     return false;
   }
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
+  return sameIdentity(a, b);
 }
 
 // Windows pipes make no such promise; the POSIX size keeps the writes alike.
@@ -167,6 +209,126 @@ std::size_t atomicPipeWriteSize() {
 bool refusedForPermission(int error) {
   return error == EACCES;
 }
+
+int openDirectory(int at, const std::string& path) {
+  const std::string full = at == kCurrentDirectory ? path : joined(at, path);
+  FileFacts facts;
+  if (!fileFactsByName(full, facts)) {
+    return -1;
+  }
+  if (!facts.directory) {
+    errno = ENOTDIR;
+    return -1;
+  }
+  std::vector<std::string>& paths = directoryPaths();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (paths[i].empty()) {
+      paths[i] = full;
+      return static_cast<int>(i);
+    }
+  }
+  paths.push_back(full);
+  return static_cast<int>(paths.size() - 1);
+}
+
+void closeDirectory(int directory) {
+  std::vector<std::string>& paths = directoryPaths();
+  if (directory >= 0 && static_cast<std::size_t>(directory) < paths.size()) {
+    paths[static_cast<std::size_t>(directory)].clear();
+  }
+}
+
+bool sameDirectory(int directory, int other) {
+  return sameFile(joined(directory, "."), joined(other, "."));
+}
+
+bool entryFacts(int directory, const std::string& name, FileFacts& facts, bool& link,
+                FileKeeping& keeping) {
+  link = false;
+  keeping = FileKeeping{};
+  return fileFactsByName(joined(directory, name), facts);
+}
+
+bool readLinkAt(int, const std::string&, std::string&) {
+  errno = EINVAL;
+  return false;
+}
+
+int createNewFileAt(int directory, const std::string& name) {
+  return ::_sopen(joined(directory, name).c_str(),
+                  _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
+                  _S_IREAD | _S_IWRITE);
+}
+
+bool keepWhatTheFileWas(int, const FileKeeping&) {
+  return true;
+}
+
+bool giveCreationMode(int) {
+  return true;
+}
+
+bool renameAt(int directory, const std::string& from, const std::string& to) {
+  if (::MoveFileExA(joined(directory, from).c_str(), joined(directory, to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING) != 0) {
+    return true;
+  }
+  errno = errnoOfLastError();
+  return false;
+}
+
+// Windows runs a signal handler on a thread of its own, where building the name is allowed.
+void removeFileAt(int directory, const char* name) {
+  (void)::DeleteFileA(joined(directory, name).c_str());
+}
+
+bool syncFile(int fd) {
+  return ::_commit(fd) == 0;
+}
+
+int syncDirectory(int) {
+  return 0;
+}
+
+bool namesOpenFile(const std::string& name, int fd) {
+  BY_HANDLE_FILE_INFORMATION a{};
+  BY_HANDLE_FILE_INFORMATION b{};
+  if (!fileIdentity(name, a) || !identityOf(fd, b)) {
+    return false;
+  }
+  return sameIdentity(a, b);
+}
+
+int duplicateDescriptor(int fd) {
+  return ::_dup(fd);
+}
+
+bool randomBytes(unsigned char*, std::size_t) {
+  return false;
+}
+
+unsigned long processNumber() {
+  return static_cast<unsigned long>(::GetCurrentProcessId());
+}
+
+// Windows has no hang-up signal; a signal found ignored stays so.
+void onEndingSignals(void (*handler)(int)) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    if (std::signal(signal, handler) == SIG_IGN) {
+      (void)std::signal(signal, SIG_IGN);
+    }
+  }
+}
+
+void endBySignal(int signal) {
+  (void)std::signal(signal, SIG_DFL);
+  (void)std::raise(signal);
+}
+
+// Windows has no signal mask: nothing to hold.
+void holdEndingSignals() {}
+
+void releaseEndingSignals() {}
 
 #else
 
@@ -202,6 +364,22 @@ bool waitUntilReady(int fd, short event) {
 bool wouldBlock(int error) {
   return error == EAGAIN || error == EWOULDBLOCK;
 }
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) {
+    sigaddset(&set, signal);
+  }
+  return set;
+}
+
+// The mask before the outermost hold of the ending signals.
+int holdDepth = 0;
+bool heldMask = false;
+sigset_t maskBeforeHold;
 
 } // namespace
 
@@ -243,12 +421,8 @@ std::ptrdiff_t writeSome(int fd, const char* bytes, std::size_t size) {
 }
 
 std::ptrdiff_t writeSomeUncut(int fd, const char* bytes, std::size_t size) {
-  sigset_t held;
+  const sigset_t held = endingSignals();
   sigset_t before;
-  sigemptyset(&held);
-  sigaddset(&held, SIGINT);
-  sigaddset(&held, SIGTERM);
-  sigaddset(&held, SIGHUP);
   const bool masked = ::sigprocmask(SIG_BLOCK, &held, &before) == 0;
   std::ptrdiff_t put = writeSome(fd, bytes, size);
   const int error = errno;
@@ -336,6 +510,148 @@ std::size_t atomicPipeWriteSize() {
 
 bool refusedForPermission(int error) {
   return error == EACCES || error == EROFS || error == EPERM || error == ETXTBSY;
+}
+
+int openDirectory(int at, const std::string& path) {
+  int fd = ::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) {
+    fd = ::openat(at, path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  return fd;
+}
+
+void closeDirectory(int directory) {
+  (void)::close(directory);
+}
+
+bool sameDirectory(int directory, int other) {
+  return sameOpenFile(directory, other);
+}
+
+bool entryFacts(int directory, const std::string& name, FileFacts& facts, bool& link,
+                FileKeeping& keeping) {
+  struct stat st {};
+  if (::fstatat(directory, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return false;
+  }
+  link = S_ISLNK(st.st_mode);
+  keeping.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
+  keeping.owner = static_cast<std::uint32_t>(st.st_uid);
+  keeping.group = static_cast<std::uint32_t>(st.st_gid);
+  return factsFrom(st, facts);
+}
+
+bool readLinkAt(int directory, const std::string& name, std::string& target) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    ssize_t n = ::readlinkat(directory, name.c_str(), buffer.data(), buffer.size());
+    if (n < 0) {
+      return false;
+    }
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      target = buffer.substr(0, static_cast<std::size_t>(n));
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+int createNewFileAt(int directory, const std::string& name) {
+  return ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+}
+
+bool keepWhatTheFileWas(int fd, const FileKeeping& old) {
+  auto mode = static_cast<mode_t>(old.mode);
+  if (::fchown(fd, static_cast<uid_t>(old.owner), static_cast<gid_t>(old.group)) != 0) {
+    mode &= static_cast<mode_t>(~S_ISUID);
+    if (::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(old.group)) != 0) {
+      mode &= static_cast<mode_t>(~(S_ISGID | S_IRWXG | S_IRWXO));
+    }
+  }
+  return ::fchmod(fd, mode) == 0;
+}
+
+bool giveCreationMode(int fd) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return ::fchmod(fd, static_cast<mode_t>(0666 & ~mask)) == 0;
+}
+
+bool renameAt(int directory, const std::string& from, const std::string& to) {
+  return ::renameat(directory, from.c_str(), directory, to.c_str()) == 0;
+}
+
+void removeFileAt(int directory, const char* name) {
+  (void)::unlinkat(directory, name, 0);
+}
+
+bool syncFile(int fd) {
+  return ::fsync(fd) == 0;
+}
+
+int syncDirectory(int directory) {
+  int fd = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return errno == EACCES ? 0 : errno;
+  }
+  int error = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+  ::close(fd);
+  return error;
+}
+
+bool namesOpenFile(const std::string& name, int fd) {
+  struct stat a {};
+  struct stat b {};
+  if (::stat(name.c_str(), &a) != 0 || ::fstat(fd, &b) != 0) {
+    return false;
+  }
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+int duplicateDescriptor(int fd) {
+  return ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+}
+
+bool randomBytes(unsigned char* bytes, std::size_t size) {
+  return ::getrandom(bytes, size, GRND_NONBLOCK) == static_cast<ssize_t>(size);
+}
+
+unsigned long processNumber() {
+  return static_cast<unsigned long>(::getpid());
+}
+
+void onEndingSignals(void (*handler)(int)) {
+  for (int signal : kEndingSignals) {
+    struct sigaction before {};
+    if (::sigaction(signal, nullptr, &before) != 0 ||
+        ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_IGN)) {
+      continue;
+    }
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_mask = endingSignals();
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+void endBySignal(int signal) {
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void holdEndingSignals() {
+  if (holdDepth++ == 0) {
+    const sigset_t held = endingSignals();
+    maskBeforeHold = {};
+    heldMask = ::sigprocmask(SIG_BLOCK, &held, &maskBeforeHold) == 0;
+  }
+}
+
+void releaseEndingSignals() {
+  if (holdDepth > 0 && --holdDepth == 0 && heldMask) {
+    (void)::sigprocmask(SIG_SETMASK, &maskBeforeHold, nullptr);
+  }
 }
 
 #endif

@@ -1,8 +1,8 @@
 #pragma once
 // The operating system's side of the program's I/O, in one place: byte reads and writes on
-// descriptors, opening, inspecting, positioning and cutting data files, and the process's
-// standard streams. POSIX systems and Windows (MinGW-w64) are served; every other source
-// file is the same on both.
+// descriptors, opening, inspecting, positioning and cutting data files, replacing files by
+// rename, the process's standard streams and the signals that end it. POSIX systems and
+// Windows (MinGW-w64) are served; every other source file is the same on both.
 //
 // Failures come back as -1 (or false) with errno set, so that the caller reports
 // std::strerror(errno), the C runtime's own description, through the fatal stop.
@@ -83,5 +83,97 @@ bool sameFile(const std::string& first, const std::string& second);
 // permission, a read-only file system, an immutable or append-only attribute or a running
 // program (so that reading only is the thing to try).
 bool refusedForPermission(int error);
+
+// ---- Replacing files by rename, for outputs that change as one set.
+//
+// Files are created, renamed and removed by their names in a directory that is held open,
+// so that a path that changes meanwhile cannot move them elsewhere. On POSIX the directory
+// is a descriptor (openat and its kin). Windows has no descriptors of directories: there the
+// number stands for the directory's path, kept here until closeDirectory, and a symbolic
+// link is never reported (its target is opened as the file itself).
+
+// The current directory, as the `at` of openDirectory.
+inline constexpr int kCurrentDirectory = -100;
+
+// Opens the directory `path`, relative to the directory `at`. A directory that may be written
+// but not listed is opened all the same (POSIX: its descriptor then only names files).
+// Returns the directory, or -1 with errno.
+int openDirectory(int at, const std::string& path);
+void closeDirectory(int directory);
+
+// Whether two open directories are one, however they were reached.
+bool sameDirectory(int directory, int other);
+
+// What a file keeps when a new one replaces it: the permission bits, owner and group (POSIX).
+struct FileKeeping {
+  std::uint32_t mode = 0; // the permission bits with set-user-ID, set-group-ID and sticky
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+};
+
+// Facts about the entry `name` in the directory, a symbolic link not followed: `link` then
+// tells so. False with errno when there is no such entry or it cannot be looked up.
+bool entryFacts(int directory, const std::string& name, FileFacts& facts, bool& link,
+                FileKeeping& keeping);
+
+// The target of the symbolic link `name` in the directory, or false with errno.
+bool readLinkAt(int directory, const std::string& name, std::string& target);
+
+// Creates the file `name` in the directory for writing, failing with EEXIST when it is there
+// already; only its owner may read it. Returns the descriptor, or -1 with errno.
+int createNewFileAt(int directory, const std::string& name);
+
+// Gives the new file what the old one kept. Where the owner cannot be kept the new file is
+// the run's own (without a set-user-ID bit), and where the group cannot be kept either, only
+// the owner may read it (POSIX; nothing to do on Windows).
+bool keepWhatTheFileWas(int fd, const FileKeeping& old);
+
+// Gives a file created by createNewFileAt the permissions a newly created file gets (POSIX:
+// 0666 less the umask).
+bool giveCreationMode(int fd);
+
+// Renames `from` to `to` in the directory, replacing a file named `to`.
+bool renameAt(int directory, const std::string& from, const std::string& to);
+
+// Removes the file `name` in the directory; may be called from a signal handler (POSIX).
+void removeFileAt(int directory, const char* name);
+
+// Writes the file's bytes to disk (fsync).
+bool syncFile(int fd);
+
+// Writes a directory's entries to disk: 0, or the error. A directory that cannot be synced
+// by its nature (a file system without it, a directory that may not be read, Windows) is no
+// failure.
+int syncDirectory(int directory);
+
+// Whether the open descriptor writes to the file named `name`.
+bool namesOpenFile(const std::string& name, int fd);
+
+// A second descriptor of the same open file, numbered 3 or above and not handed to child
+// processes; -1 with errno.
+int duplicateDescriptor(int fd);
+
+// Fills the buffer with random bytes from the system; false where it has none at hand.
+bool randomBytes(unsigned char* bytes, std::size_t size);
+
+// A number of this process, to mix into names when randomBytes has none.
+unsigned long processNumber();
+
+// ---- The signals that end a run: interrupt, termination and hang-up.
+
+// Calls the handler on each of them, unless the process was started with it ignored (nohup,
+// a shell's background job): the handler only ever replaces the default action. The handler
+// runs with the others held back, and ends with endBySignal.
+void onEndingSignals(void (*handler)(int));
+
+// For the end of the handler: the signal's default action is restored and the signal raised
+// again, so that it ends the process as if no handler had been installed once the handler
+// returns.
+void endBySignal(int signal);
+
+// Holds the ending signals back (POSIX) until the matching release; they then take effect.
+// Holds nest: only the outermost release lets them through.
+void holdEndingSignals();
+void releaseEndingSignals();
 
 } // namespace torivect

@@ -80,6 +80,9 @@ bool cleanUtf8(const std::string& text) {
 // the summary names its left-out row on one line, the page lists it in the same escaped form
 // and stays clean UTF-8 without control characters.
 TEST(FiguresShownText, AnOddFileNameInTheSummaryAndThePage) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows takes no line end or control character in a file name";
+#endif
   if (underEmulator()) {
     GTEST_SKIP() << "the emulated file system does not take these bytes in a name";
   }
@@ -107,6 +110,9 @@ TEST(FiguresShownText, AnOddFileNameInTheSummaryAndThePage) {
 // The messages name a file in the same escaped form: one line on standard error whatever the
 // name holds.
 TEST(FiguresShownText, AnOddFileNameInTheMessages) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows takes no line end or control character in a file name";
+#endif
   if (underEmulator()) {
     GTEST_SKIP() << "the emulated file system does not take these bytes in a name";
   }

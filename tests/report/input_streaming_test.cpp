@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+
+TEST(InputStreaming, NeedsPosix) {
+  GTEST_SKIP() << "named pipes, /dev/zero, /proc and a file cut while it is read: POSIX only";
+}
+
+#else
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -261,3 +269,5 @@ TEST(InputStreamingDeathTest, AFileThatShrinksEndsWhereItsTextEnds) {
 
 } // namespace
 } // namespace torivect::testing
+
+#endif

@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+
+TEST(OutputReplacement, NeedsPosix) {
+  GTEST_SKIP() << "permission bits, owners, groups, symbolic and hard links: POSIX only";
+}
+
+#else
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -360,3 +368,5 @@ TEST(OutputReplacement, OrdinaryUserOnAnotherUsersFile) {
 
 } // namespace
 } // namespace torivect::testing
+
+#endif

@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+
+TEST(OutputStreams, NeedsPosix) {
+  GTEST_SKIP()
+      << "non-blocking pipes, signals held and ignored, a child stopped mid-write: POSIX only";
+}
+
+#else
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -237,3 +246,5 @@ TEST(OutputStreams, InterruptWhileTheSummaryWaitsLeavesTheOldOutputs) {
 
 } // namespace
 } // namespace torivect::testing
+
+#endif

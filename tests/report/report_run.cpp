@@ -19,6 +19,7 @@ ProgramResult runReport(const ReportRun& run) {
   return runTorivect(program);
 }
 
+#ifndef _WIN32
 int startReport(const ReportRun& run) {
   ProgramRun program;
   program.executable = TORIVECT_REPORT_EXECUTABLE;
@@ -26,6 +27,7 @@ int startReport(const ReportRun& run) {
   program.workingDirectory = run.workingDirectory;
   return startProgram(program);
 }
+#endif
 
 std::string reportFixture(const std::string& name) {
   return readFile(std::string(TORIVECT_REPORT_TEST_DATA_DIR) + "/" + name);

@@ -17,9 +17,18 @@ struct ReportRun {
 
 ProgramResult runReport(const ReportRun& run);
 
+#ifndef _WIN32
 // Starts the tool without waiting for it (standard streams to /dev/null); the caller waits.
 int startReport(const ReportRun& run);
+#endif
 ProgramResult runReport(const std::string& workingDirectory, std::vector<std::string> arguments);
+
+// The text for a write to a pipe whose reader has gone: Windows' C runtime has no EPIPE.
+#ifdef _WIN32
+inline constexpr const char* kBrokenPipe = "Invalid argument";
+#else
+inline constexpr const char* kBrokenPipe = "Broken pipe";
+#endif
 
 // The bytes of a test fixture in tests/report/data.
 std::string reportFixture(const std::string& name);

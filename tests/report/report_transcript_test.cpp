@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 #include "report/report_run.h"
 
@@ -23,6 +27,19 @@ struct TempDirectory {
   ~TempDirectory() { removeTree(path); }
   std::string file(const std::string& name) const { return path + "/" + name; }
 };
+
+// A run whose standard output is a pipe with its reader gone: the summary cannot be written,
+// and the run ends with that failure.
+void expectSummaryRefused(const std::string& directory, std::vector<std::string> arguments) {
+  ReportRun closed;
+  closed.arguments = std::move(arguments);
+  closed.workingDirectory = directory;
+  closed.closeOutputPipe = true;
+  ProgramResult refused = runReport(closed);
+  EXPECT_EQ(errorLines(refused),
+            std::vector<std::string>{std::string("standard output: ") + kBrokenPipe});
+  EXPECT_EQ(refused.exitStatus, 2);
+}
 
 // The summaries of the fixtures: the worked example (its figures are checked one by one in
 // WorkedExampleFigures), two eyes (no ellipses: too few), and eyes all on one axis of the
@@ -233,7 +250,7 @@ TEST(ReportTranscript, ErrorMessages) {
        {"--csv", "out.csv", "a.txt", "b.txt"},
        "b.txt:2: Bad real number in item 4 of list input: found \"y\""},
       {"missing file", {}, {"missing.txt"}, "missing.txt: No such file or directory"},
-      {"a directory", {{"d/", ""}}, {"d"}, "d: Is a directory"},
+      {"a directory", {{"d/", ""}}, {"d"}, std::string("d: ") + kDirectoryOpenProblem},
       {"no rows",
        {{"a.txt", ""}, {"b.txt", "\n  \n\t\n"}},
        {"a.txt", "b.txt"},
@@ -258,10 +275,18 @@ TEST(ReportTranscript, ErrorMessages) {
        {{"a.txt", "1 2 3 4\n"}},
        {"--html", "./out", "--csv", "out", "a.txt"},
        "torivect-report: ./out: named by both --csv and --html (see --help)"},
+#ifdef _WIN32
+      // Windows names files in any case.
+      {"an existing file under a second name",
+       {{"a.txt", "1 2 3 4\n"}, {"r.csv", "old\n"}},
+       {"--csv", "r.csv", "--html", "R.CSV", "a.txt"},
+       "torivect-report: R.CSV: named by both --csv and --html (see --help)"},
+#else
       {"an existing file under a second name",
        {{"a.txt", "1 2 3 4\n"}, {"r.csv", "old\n"}},
        {"--csv", "r.csv", "--html", "/proc/self/cwd/r.csv", "a.txt"},
        "torivect-report: /proc/self/cwd/r.csv: named by both --csv and --html (see --help)"},
+#endif
       {"no file named", {}, {"--header"}, "torivect-report: FILE is required (see --help)"},
       {"unknown option",
        {{"a.txt", "1 2 3 4\n"}},
@@ -277,7 +302,7 @@ TEST(ReportTranscript, ErrorMessages) {
     std::vector<std::string> before;
     for (const auto& [name, bytes] : c.files) {
       if (name.back() == '/') {
-        ::mkdir(dir.file(name.substr(0, name.size() - 1)).c_str(), 0755);
+        std::filesystem::create_directory(dir.file(name.substr(0, name.size() - 1)));
         before.push_back(name.substr(0, name.size() - 1));
       } else {
         writeFile(dir.file(name), bytes);
@@ -350,6 +375,33 @@ TEST(ReportTranscript, OutputFilesOfARun) {
   }
 }
 
+// Outputs that exist already, here and in a directory below, are replaced as a set once the
+// summary is out: with it gone, every old output stays as it was; then a run replaces them
+// all. No temporary file is left either way.
+TEST(ReportTranscript, ExistingOutputsAreReplacedAsASet) {
+  TempDirectory dir;
+  writeFile(dir.file("rows.txt"), reportFixture("worked-example.txt"));
+  std::filesystem::create_directory(dir.file("out"));
+  writeFile(dir.file("out/r.csv"), "old csv\n");
+  writeFile(dir.file("r.html"), "old page\n");
+  const std::vector<std::string> arguments = {"--csv",  "out/r.csv", "--svg",   "out/p",
+                                              "--html", "r.html",    "rows.txt"};
+  expectSummaryRefused(dir.path, arguments);
+  EXPECT_EQ(readFile(dir.file("out/r.csv")), "old csv\n");
+  EXPECT_EQ(readFile(dir.file("r.html")), "old page\n");
+  EXPECT_EQ(directoryEntries(dir.file("out")), std::vector<std::string>{"r.csv"});
+  EXPECT_EQ(directoryEntries(dir.path), (std::vector<std::string>{"out", "r.html", "rows.txt"}));
+
+  ProgramResult result = runReport(dir.path, arguments);
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, reportFixture("worked-example.out"));
+  EXPECT_EQ(readFile(dir.file("out/r.csv")).rfind("file,row,", 0), 0u);
+  EXPECT_EQ(readFile(dir.file("r.html")).rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_EQ(directoryEntries(dir.file("out")),
+            (std::vector<std::string>{"p-change.svg", "p-t0.svg", "p-t1.svg", "r.csv"}));
+  EXPECT_EQ(directoryEntries(dir.path), (std::vector<std::string>{"out", "r.html", "rows.txt"}));
+}
+
 // Rows of a large cohort in a file: eye i has magnitude (i % 400) / 100 at axis i % 180 at t0
 // and none at t1.
 std::string largeCohort(int rows) {
@@ -395,6 +447,9 @@ TEST(ReportTranscript, LargeCohortsDrawADensityLayer) {
 // A run ended by a signal while it reads (here: waiting on a FIFO that gives nothing) leaves
 // no temporary file behind, and no output file.
 TEST(ReportTranscript, InterruptedRunLeavesNoTemporaryFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no named pipes and no SIGTERM to send under Windows";
+#else
   TempDirectory dir;
   ASSERT_EQ(::mkfifo(dir.file("rows.fifo").c_str(), 0600), 0);
   // Held open for writing (without blocking), so the tool's open succeeds and its read waits.
@@ -420,12 +475,16 @@ TEST(ReportTranscript, InterruptedRunLeavesNoTemporaryFile) {
   ::close(writer);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_EQ(directoryEntries(dir.path), std::vector<std::string>{"rows.fifo"});
+#endif
 }
 
 // Outputs that a rename must not replace: a symbolic link keeps its link and the file it
 // points to gets the output; a link to standard output (as /dev/stdout is) and the file that
 // standard output is redirected to are written in place, after or beside the summary.
 TEST(ReportTranscript, OutputsThroughLinksAndStandardOutput) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links and /proc/self/fd: POSIX only";
+#else
   TempDirectory dir;
   writeFile(dir.file("rows.txt"), "1 90 2 90\n");
   writeFile(dir.file("real.csv"), "old\n");
@@ -465,11 +524,15 @@ TEST(ReportTranscript, OutputsThroughLinksAndStandardOutput) {
   EXPECT_EQ(
       directoryEntries(dir.path),
       (std::vector<std::string>{"both.txt", "link.csv", "real.csv", "rows.txt", "stdout.csv"}));
+#endif
 }
 
 // A file-size limit makes a write fail (EFBIG) instead of ending the run by its signal: the
 // failure is reported and no temporary file is left.
 TEST(ReportTranscript, FileSizeLimitIsReportedAndLeavesNoTemporaryFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no file-size limit to set on a process under Windows";
+#else
   TempDirectory dir;
   std::string rows;
   for (int i = 0; i < 2000; ++i) {
@@ -488,6 +551,7 @@ TEST(ReportTranscript, FileSizeLimitIsReportedAndLeavesNoTemporaryFile) {
   EXPECT_EQ(errorLines(result), std::vector<std::string>{"rows.csv: File too large"});
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(directoryEntries(dir.path), std::vector<std::string>{"rows.txt"});
+#endif
 }
 
 TEST(ReportTranscript, VersionHelpAndClosedOutput) {
@@ -504,13 +568,7 @@ TEST(ReportTranscript, VersionHelpAndClosedOutput) {
   EXPECT_NE(help.out.find("--svg PREFIX"), std::string::npos) << help.out;
 
   writeFile(dir.file("rows.txt"), "1 2 3 4\n");
-  ReportRun closed;
-  closed.arguments = {"rows.txt"};
-  closed.workingDirectory = dir.path;
-  closed.closeOutputPipe = true;
-  ProgramResult refused = runReport(closed);
-  EXPECT_EQ(errorLines(refused), std::vector<std::string>{"standard output: Broken pipe"});
-  EXPECT_EQ(refused.exitStatus, 2);
+  expectSummaryRefused(dir.path, {"rows.txt"});
 }
 
 } // namespace

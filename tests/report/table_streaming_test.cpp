@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+
+TEST(TableStreaming, NeedsPosix) {
+  GTEST_SKIP() << "named pipes and non-blocking writes: POSIX only";
+}
+
+#else
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -198,3 +206,5 @@ TEST(TableStreaming, APipeOfAMillionEyesStaysWithinTheBudget) {
 
 } // namespace
 } // namespace torivect::testing
+
+#endif

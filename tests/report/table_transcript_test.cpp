@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "report/report_run.h"
@@ -40,9 +40,9 @@ TEST(TableTranscript, WorkedExampleAsSpreadsheetExports) {
 // it has been read.
 TEST(TableTranscript, ADirectoryNamedAsATable) {
   const std::string dir = makeTempDirectory();
-  ASSERT_EQ(::mkdir((dir + "/eyes.csv").c_str(), 0700), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir + "/eyes.csv"));
   const ProgramResult result = runReport(dir, {"eyes.csv"});
-  EXPECT_EQ(result.err, "eyes.csv: Is a directory\n");
+  EXPECT_EQ(result.err, std::string("eyes.csv: ") + kDirectoryOpenProblem + "\n");
   EXPECT_EQ(result.exitStatus, 2);
   EXPECT_EQ(result.out, "");
   removeTree(dir);
