@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "textio/channels.h"
-#include "textio/console.h"
 #include "textio/platform_io.h"
 
 namespace torivect::report {
