@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/exit_screen.h"
 #include "support/program_run.h"
 #include "support/screens.h"
 #include "support/transcript.h"
@@ -39,9 +40,14 @@ TEST(MainMenu, EmptyAnswerPutsThirtySevenBlankLinesBeforeTheTitle) {
   EXPECT_EQ(r.out.substr(first + menuEnd.size(), between.size()), between);
 }
 
+// The exit screen (its 18 blank lines, its text, 6 blank lines) as the transcripts of a
+// dialogue's exit record it; from the menu 25 more blank lines come before it: 43 in all.
 TEST(MainMenu, ExitLeavesFortyThreeBlankLinesThenSix) {
   ProgramResult r = runTorivect("4\n");
-  std::string tail = blanks(43) + line("TORIVECT collapsed to DOS") + blanks(6);
+  const std::string& screen = exitScreen();
+  ASSERT_FALSE(screen.empty());
+  const std::string menuEnd = line("      exit                    (4)") + blanks(6);
+  const std::string tail = menuEnd + blanks(25) + screen;
   ASSERT_GE(r.out.size(), tail.size());
   EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
 }

@@ -60,7 +60,7 @@ std::string summaryOf(const std::vector<EyeInput>& eyes) {
 // The column of one reading (0 t0, 1 t1, 2 change): the cells of every line of the table.
 std::vector<std::string> column(const std::string& summary, std::size_t reading) {
   std::vector<std::string> cells;
-  const std::vector<std::string> lines = summaryLines(summary);
+  const std::vector<std::string> lines = splitLines(summary);
   std::size_t i = 0;
   while (i < lines.size() && !lines[i].empty()) {
     ++i;
@@ -97,7 +97,7 @@ TEST(CohortLists, AReadingNotThereStaysOutOfItsStatisticsOnly) {
   EXPECT_EQ(column(summary, 1), column(summaryOf(t1Only), 1));
   EXPECT_EQ(column(summary, 2), column(summaryOf(whole), 2));
   EXPECT_EQ(summaryCells(summary, "eyes"), (std::vector<std::string>{"6", "6", "5"}));
-  const std::vector<std::string> lines = summaryLines(summary);
+  const std::vector<std::string> lines = splitLines(summary);
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[0], "torivect-report 3.1.0: 7 rows from 1 file, 7 in the statistics");
   EXPECT_EQ(lines[1], "left out: none");
@@ -136,7 +136,7 @@ TEST(CohortLists, ListsNameTheFirstTenAndCountAll) {
     const std::string more = n > 10 ? ", ..." : "";
     const std::string s = n == 1 ? "" : "s";
     const std::string es = n == 1 ? "" : "s";
-    const std::vector<std::string> lines = summaryLines(summaryOf(eyes));
+    const std::vector<std::string> lines = splitLines(summaryOf(eyes));
     ASSERT_GE(lines.size(), 5u) << n;
     EXPECT_EQ(lines[0], "torivect-report 3.1.0: " + std::to_string(3 * n + 1) +
                             " rows from 1 file, " + std::to_string(n + 1) + " in the statistics")
@@ -202,7 +202,7 @@ TEST(CohortLists, CheckTheseAndRefuseImplausible) {
       "check these: 2 eyes with a reading no eye can have, kept in the statistics (a.txt:2: t0 "
       "magnitude 12.5 D is above 10 D, t1 magnitude 12.5 D is above 10 D; a.txt:3: t0 axis 200 "
       "is outside 0 to 180)";
-  const std::vector<std::string> lines = summaryLines(result.out);
+  const std::vector<std::string> lines = splitLines(result.out);
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[2], check);
   EXPECT_EQ(lines[3], "");
@@ -224,7 +224,7 @@ TEST(CohortLists, CheckTheseAndRefuseImplausible) {
   ProgramResult strict = runReport(dir.path, {"--refuse-implausible", "a.txt"});
   EXPECT_EQ(strict.exitStatus, 0) << strict.err;
   EXPECT_EQ(strict.out, plain.out);
-  EXPECT_EQ(summaryLines(plain.out)[2], "");
+  EXPECT_EQ(splitLines(plain.out)[2], "");
 }
 
 // The ID and the group (quoted where they hold a comma or a quote), the values as read, and

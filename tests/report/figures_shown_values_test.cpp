@@ -111,7 +111,7 @@ TEST(FiguresShownValues, ColumnsNeverRunTogether) {
   for (const std::string& rows : {std::string("1e30 90 0 0\n1e30 80 0 0\n1 70 1e30 90\n"),
                                   reportFixture("worked-example.txt")}) {
     Outputs run = reportOf(rows);
-    std::vector<std::string> lines = summaryLines(run.out);
+    std::vector<std::string> lines = splitLines(run.out);
     // The column heading follows the summary's heading lines (as many as its lists need) and
     // a blank line.
     std::size_t first = 0;

@@ -169,7 +169,7 @@ TEST(InputStrictBatch, FreeFormCountsTheValuesItLeavesOut) {
   writeFile(dir.file("b.txt"), "1 2\n3 4\n");
   ProgramResult result = runReport(dir.path, {"--free-form", "a.txt", "b.txt"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
-  const std::vector<std::string> lines = summaryLines(result.out);
+  const std::vector<std::string> lines = splitLines(result.out);
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "torivect-report 3.1.0: 5 rows from 2 files, 5 in the statistics");
   EXPECT_EQ(lines[1], "left out: none");
@@ -179,7 +179,7 @@ TEST(InputStrictBatch, FreeFormCountsTheValuesItLeavesOut) {
   writeFile(dir.file("a.txt"), "1 90 0.5 90\n1 2 3 4\n");
   ProgramResult none = runReport(dir.path, {"--free-form", "a.txt", "b.txt"});
   ASSERT_EQ(none.exitStatus, 0) << none.err;
-  EXPECT_EQ(summaryLines(none.out)[2], "");
+  EXPECT_EQ(splitLines(none.out)[2], "");
 }
 
 } // namespace

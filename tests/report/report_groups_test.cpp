@@ -51,7 +51,7 @@ std::vector<std::string> wideSplit(const std::string& text) {
 // there is none.
 std::string groupedCell(const std::string& summary, const std::string& title,
                         const std::string& label, const std::string& column) {
-  const std::vector<std::string> lines = summaryLines(summary);
+  const std::vector<std::string> lines = splitLines(summary);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].rfind(title + "  ", 0) != 0 || (i > 0 && !lines[i - 1].empty())) {
       continue;
@@ -187,7 +187,7 @@ TEST(ReportGroups, LimitAndTestsThatCannotBeDone) {
     ProgramResult result = runReport(dir.path, c.arguments);
     EXPECT_EQ(result.exitStatus, c.exitStatus) << c.name << "\n" << result.err;
     const std::vector<std::string> have =
-        c.exitStatus == 2 ? errorLines(result) : summaryLines(result.out);
+        c.exitStatus == 2 ? errorLines(result) : splitLines(result.out);
     for (const std::string& line : c.lines) {
       EXPECT_NE(std::find(have.begin(), have.end(), line), have.end())
           << c.name << ": no line \"" << line << "\" in\n"
@@ -202,7 +202,7 @@ TEST(ReportGroups, LimitAndTestsThatCannotBeDone) {
 // The lines of an SVG between the line that starts with `start` and the next "</g>".
 std::vector<std::string> groupLines(const std::string& svg, const std::string& start) {
   std::vector<std::string> result;
-  const std::vector<std::string> lines = summaryLines(svg);
+  const std::vector<std::string> lines = splitLines(svg);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].rfind(start, 0) == 0) {
       for (std::size_t k = i + 1; k < lines.size() && lines[k] != "</g>"; ++k) {

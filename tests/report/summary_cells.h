@@ -4,27 +4,14 @@
 #include <string>
 #include <vector>
 
-namespace torivect::testing {
+#include "support/lines.h"
 
-// The lines of a text, split at LF.
-inline std::vector<std::string> summaryLines(const std::string& text) {
-  std::vector<std::string> result;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      end = text.size();
-    }
-    result.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return result;
-}
+namespace torivect::testing {
 
 // The cells of the summary line that starts with the label and a blank, split at runs of two
 // or more blanks (a cell may hold single blanks: "-0.676 x 2.9", "< 0.001").
 inline std::vector<std::string> summaryCells(const std::string& summary, const std::string& label) {
-  for (const std::string& line : summaryLines(summary)) {
+  for (const std::string& line : splitLines(summary)) {
     if (line.rfind(label, 0) != 0 || line.size() <= label.size() || line[label.size()] != ' ') {
       continue;
     }

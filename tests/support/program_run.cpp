@@ -1,5 +1,7 @@
 #include "support/program_run.h"
 
+#include "support/lines.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -417,13 +419,7 @@ int startProgramOn(const ProgramRun& run, int in, int out, int err) {
 #endif
 
 std::vector<std::string> errorLines(const ProgramResult& result) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(result.err);
-  while (std::getline(in, line)) {
-    lines.push_back(line);
-  }
-  return lines;
+  return splitLines(result.err);
 }
 
 std::string makeTempDirectory() {
