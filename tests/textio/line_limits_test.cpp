@@ -2,7 +2,7 @@
 // every kind of read, values and line ends split across input blocks of every small size, and
 // the rule that an over-long line fails with the record-length text whatever else is wrong on
 // it. The program's own limits (1,000,000,000 characters, 256 KiB blocks) are the same code
-// with other parameters; tests/menu/long_line_test.cpp runs them on the built program.
+// with other parameters; tests/program/menu/long_line_test.cpp runs them on the built program.
 
 #include <gtest/gtest.h>
 

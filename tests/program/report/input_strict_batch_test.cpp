@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "report/report_run.h"
-#include "summary_cells.h"
+#include "program/report/report_run.h"
+#include "program/report/summary_cells.h"
 
 namespace torivect::testing {
 namespace {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "program/report/report_run.h"
+#include "program/report/summary_cells.h"
 #include "report/cohort_statistics.h"
-#include "report/report_run.h"
 #include "report/special_functions.h"
-#include "summary_cells.h"
 
 namespace torivect::testing {
 namespace {

@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "program/report/report_run.h"
 #include "report/cohort_input.h"
-#include "report/report_run.h"
 
 namespace torivect::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "program/report/report_run.h"
 #include "report/double_angle_plot.h"
-#include "report/report_run.h"
 
 namespace torivect::testing {
 namespace {

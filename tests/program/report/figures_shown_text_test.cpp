@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "report/report_run.h"
+#include "program/report/report_run.h"
 #include "report/shown_text.h"
 
 namespace torivect::testing {

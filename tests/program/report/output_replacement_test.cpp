@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "report/report_run.h"
+#include "program/report/report_run.h"
 
 namespace torivect::testing {
 namespace {

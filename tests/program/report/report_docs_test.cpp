@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "report/report_run.h"
+#include "program/report/report_run.h"
 
 namespace torivect::testing {
 namespace {

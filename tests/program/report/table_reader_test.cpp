@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "program/report/report_run.h"
 #include "report/cohort_input.h"
 #include "report/report_options.h"
-#include "report/report_run.h"
 
 namespace torivect::testing {
 namespace {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "program/report/report_run.h"
+#include "program/report/summary_cells.h"
 #include "report/cohort.h"
 #include "report/csv_output.h"
 #include "report/plausibility.h"
-#include "report/report_run.h"
 #include "report/summary_table.h"
-#include "summary_cells.h"
 
 namespace torivect::testing {
 namespace {

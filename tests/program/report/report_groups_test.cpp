@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "program/report/report_run.h"
+#include "program/report/summary_cells.h"
 #include "report/cohort.h"
-#include "report/report_run.h"
 #include "report/special_functions.h"
-#include "report/summary_cells.h"
 #include "report/two_sample_test.h"
 
 namespace torivect::testing {

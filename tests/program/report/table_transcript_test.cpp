@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "report/report_run.h"
+#include "program/report/report_run.h"
 
 namespace torivect::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/report_run.h"
+#include "program/report/report_run.h"
 
 namespace torivect::testing {
 
