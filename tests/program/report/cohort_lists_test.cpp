@@ -184,12 +184,6 @@ TEST(CohortLists, WhatIsOddAboutAnEye) {
   }
 }
 
-struct TempDirectory {
-  std::string path = makeTempDirectory();
-  ~TempDirectory() { removeTree(path); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
 // Odd readings are kept in the statistics and listed in the summary and on the page; with
 // --refuse-implausible the first one ends the run with its file, row and value, and leaves no
 // output behind.

@@ -27,12 +27,6 @@ namespace {
 
 constexpr std::uint64_t kBudget = 64ull * 1024 * 1024;
 
-struct TempDirectory {
-  std::string path = makeTempDirectory();
-  ~TempDirectory() { removeTree(path); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
 // The memory bounds hold for the program itself: under the sanitizers (their shadow memory)
 // or an emulator they measure something else.
 bool memoryIsMeasurable(std::string& why) {

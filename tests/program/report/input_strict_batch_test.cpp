@@ -17,22 +17,11 @@
 namespace torivect::testing {
 namespace {
 
-struct TempDirectory {
-  std::string path = makeTempDirectory();
-  ~TempDirectory() { removeTree(path); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
 const std::string kHint = "; a row is 4 numbers on one line (--free-form reads the batch run's "
                           "rules)";
 
 TEST(InputStrictBatch, ARowThatIsNotFourNumbersOnItsLineStopsTheRun) {
-  struct Case {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> files; // name, bytes
-    std::vector<std::string> arguments;
-    std::string message;
-  };
+  using Case = RefusedRun;
   const Case cases[] = {
       {"empty cells of an eye lost to follow-up",
        {{"a.txt", "1.5 10 0.25 100\n2.8,89,,\n1 90 0.5 90\n"}},
@@ -115,18 +104,7 @@ TEST(InputStrictBatch, ARowThatIsNotFourNumbersOnItsLineStopsTheRun) {
        "a.txt:1: the first line holds numbers, not names"},
   };
   for (const Case& c : cases) {
-    TempDirectory dir;
-    std::vector<std::string> before;
-    for (const auto& [name, bytes] : c.files) {
-      writeFile(dir.file(name), bytes);
-      before.push_back(name);
-    }
-    std::sort(before.begin(), before.end());
-    ProgramResult result = runReport(dir.path, c.arguments);
-    EXPECT_EQ(errorLines(result), std::vector<std::string>{c.message}) << c.name;
-    EXPECT_EQ(result.out, "") << c.name;
-    EXPECT_EQ(result.exitStatus, 2) << c.name;
-    EXPECT_EQ(directoryEntries(dir.path), before) << c.name;
+    expectRefused(c);
   }
 }
 

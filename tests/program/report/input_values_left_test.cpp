@@ -15,12 +15,6 @@
 namespace torivect::testing {
 namespace {
 
-struct TempDirectory {
-  std::string path = makeTempDirectory();
-  ~TempDirectory() { removeTree(path); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
 std::string repeated(const std::string& line, int times) {
   std::string text;
   for (int i = 0; i < times; ++i) {
@@ -33,12 +27,7 @@ const std::string kOverRule = " (the rest would be ignored)";
 const std::string kCrAlone = "; the file's lines end in CR alone";
 
 TEST(InputValuesLeft, AValueNoRowTakesStopsTheRun) {
-  struct Case {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> files; // name, bytes
-    std::vector<std::string> arguments;
-    std::string message;
-  };
+  using Case = RefusedRun;
   const Case cases[] = {
       {"lines ended by CR alone",
        {{"a.txt", repeated("1.25 90 0.5 180\r", 100)}},
@@ -90,17 +79,7 @@ TEST(InputValuesLeft, AValueNoRowTakesStopsTheRun) {
        "b.txt:2: more than 4 numbers on one line" + kOverRule},
   };
   for (const Case& c : cases) {
-    TempDirectory dir;
-    std::vector<std::string> before;
-    for (const auto& [name, bytes] : c.files) {
-      writeFile(dir.file(name), bytes);
-      before.push_back(name);
-    }
-    ProgramResult result = runReport(dir.path, c.arguments);
-    EXPECT_EQ(errorLines(result), std::vector<std::string>{c.message}) << c.name;
-    EXPECT_EQ(result.out, "") << c.name;
-    EXPECT_EQ(result.exitStatus, 2) << c.name;
-    EXPECT_EQ(directoryEntries(dir.path), before) << c.name;
+    expectRefused(c);
   }
 }
 

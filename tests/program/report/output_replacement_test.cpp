@@ -21,12 +21,6 @@
 namespace torivect::testing {
 namespace {
 
-struct TempDirectory {
-  std::string path = makeTempDirectory();
-  ~TempDirectory() { removeTree(path); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
 constexpr const char* kRows = "1 90 2 90\n0.5 45 0.75 10\n";
 
 struct stat statOf(const std::string& path) {

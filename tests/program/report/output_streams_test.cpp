@@ -23,12 +23,6 @@ extern char** environ;
 namespace torivect::testing {
 namespace {
 
-struct TempDirectory {
-  std::string path = makeTempDirectory();
-  ~TempDirectory() { removeTree(path); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
 // Starts the tool in `directory` with the given descriptors as standard input, output and
 // error, and `ignored` set to SIG_IGN (as nohup or a shell's background job leaves it); every
 // other signal at its default and none blocked.

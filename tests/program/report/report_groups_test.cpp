@@ -20,12 +20,6 @@
 namespace torivect::testing {
 namespace {
 
-struct TempDirectory {
-  std::string path = makeTempDirectory();
-  ~TempDirectory() { removeTree(path); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
 // Splits at runs of two or more blanks.
 std::vector<std::string> wideSplit(const std::string& text) {
   std::vector<std::string> cells;

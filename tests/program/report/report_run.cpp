@@ -1,5 +1,9 @@
 #include "program/report/report_run.h"
 
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
 namespace torivect::testing {
 
 ProgramResult runReport(const std::string& workingDirectory, std::vector<std::string> arguments) {
@@ -25,6 +29,31 @@ int startReport(const ReportRun& run) {
   program.arguments = run.arguments;
   program.workingDirectory = run.workingDirectory;
   return startProgram(program);
+}
+
+void expectRefused(const RefusedRun& c) {
+  TempDirectory dir;
+  std::vector<std::string> before;
+  for (const auto& [name, bytes] : c.files) {
+    if (name.back() == '/') {
+      makeDirectory(dir.file(name.substr(0, name.size() - 1)));
+      before.push_back(name.substr(0, name.size() - 1));
+    } else {
+      writeFile(dir.file(name), bytes);
+      before.push_back(name);
+    }
+  }
+  std::sort(before.begin(), before.end());
+  ProgramResult result = runReport(dir.path, c.arguments);
+  EXPECT_EQ(errorLines(result), std::vector<std::string>{c.message}) << c.name;
+  EXPECT_EQ(result.out, "") << c.name;
+  EXPECT_EQ(result.exitStatus, 2) << c.name;
+  EXPECT_EQ(directoryEntries(dir.path), before) << c.name;
+  for (const auto& [name, bytes] : c.files) {
+    if (name.back() != '/') {
+      EXPECT_EQ(readFile(dir.file(name)), bytes) << c.name << ": " << name << " changed";
+    }
+  }
 }
 
 std::string reportFixture(const std::string& name) {

@@ -3,6 +3,7 @@
 // output and standard error, exit status, peak memory.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/program_run.h"
@@ -20,6 +21,21 @@ ProgramResult runReport(const ReportRun& run);
 // Starts the tool without waiting for it (standard streams to /dev/null); the caller waits.
 int startReport(const ReportRun& run);
 ProgramResult runReport(const std::string& workingDirectory, std::vector<std::string> arguments);
+
+// A run the tool refuses, as a row of a table of cases: the files of its working directory
+// (name and bytes; a name ending in "/" is a directory), its arguments, its one message.
+struct RefusedRun {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> arguments;
+  std::string message;
+};
+
+// Runs the case in a fresh directory holding its files and checks the refusal: the message is
+// the one line on standard error, nothing is on standard output, the exit status is 2, and the
+// directory holds what it held (no output, nor a temporary one, left behind; every file as it
+// was). Failures name the case.
+void expectRefused(const RefusedRun& run);
 
 // The bytes of a test fixture in tests/report/data.
 std::string reportFixture(const std::string& name);

@@ -18,12 +18,6 @@
 namespace torivect::testing {
 namespace {
 
-struct TempDirectory {
-  std::string path = makeTempDirectory();
-  ~TempDirectory() { removeTree(path); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
 // The summaries of the fixtures: the worked example (its figures are checked one by one in
 // WorkedExampleFigures), two eyes (no ellipses: too few), and eyes all on one axis of the
 // plot (no ellipses: singular, for the change too, whose axes carry the batch arithmetic's
@@ -188,12 +182,7 @@ TEST(ReportTranscript, LeftOutRowsCarryOverHeaderAndCsv) {
 // Bad input, I/O and usage errors: one line on standard error, status 2, nothing on standard
 // output, and no output file (nor a temporary one) left behind.
 TEST(ReportTranscript, ErrorMessages) {
-  struct Case {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> files; // name, bytes ("/" ends a directory)
-    std::vector<std::string> arguments;
-    std::string message;
-  };
+  using Case = RefusedRun;
   const std::string longDigits(60, '7');
   const Case cases[] = {
       {"bad real in item 3",
@@ -273,28 +262,7 @@ TEST(ReportTranscript, ErrorMessages) {
        "torivect-report: --csv: 1 required FILE missing (see --help)"},
   };
   for (const Case& c : cases) {
-    TempDirectory dir;
-    std::vector<std::string> before;
-    for (const auto& [name, bytes] : c.files) {
-      if (name.back() == '/') {
-        ::mkdir(dir.file(name.substr(0, name.size() - 1)).c_str(), 0755);
-        before.push_back(name.substr(0, name.size() - 1));
-      } else {
-        writeFile(dir.file(name), bytes);
-        before.push_back(name);
-      }
-    }
-    std::sort(before.begin(), before.end());
-    ProgramResult result = runReport(dir.path, c.arguments);
-    EXPECT_EQ(errorLines(result), std::vector<std::string>{c.message}) << c.name;
-    EXPECT_EQ(result.out, "") << c.name;
-    EXPECT_EQ(result.exitStatus, 2) << c.name;
-    EXPECT_EQ(directoryEntries(dir.path), before) << c.name;
-    for (const auto& [name, bytes] : c.files) {
-      if (name.back() != '/') {
-        EXPECT_EQ(readFile(dir.file(name)), bytes) << c.name << ": " << name << " changed";
-      }
-    }
+    expectRefused(c);
   }
 }
 

@@ -22,12 +22,6 @@ namespace {
 
 constexpr std::uint64_t kBudget = 64ull * 1024 * 1024;
 
-struct TempDirectory {
-  std::string path = makeTempDirectory();
-  ~TempDirectory() { removeTree(path); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
 // Opens the FIFO for writing once a reader has it open; -1 when none comes within a minute.
 int openFifoForWriting(const std::string& path) {
   int fd = -1;
