@@ -27,25 +27,6 @@ namespace {
 
 constexpr std::uint64_t kBudget = 64ull * 1024 * 1024;
 
-// The memory bounds hold for the program itself: under the sanitizers (their shadow memory)
-// or an emulator they measure something else.
-bool memoryIsMeasurable(std::string& why) {
-#if defined(__SANITIZE_ADDRESS__)
-  why = "the sanitizers' shadow memory swamps the 64 MB budget";
-  return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  why = "the sanitizers' shadow memory swamps the 64 MB budget";
-  return false;
-#endif
-#endif
-  if (underEmulator()) {
-    why = "under an emulator the limit holds for the emulator too";
-    return false;
-  }
-  return true;
-}
-
 // Writes `rows` copies of `line` into a FIFO once a reader has opened it; gives up when no
 // reader comes within a minute or the reader goes away.
 void feedFifo(const std::string& path, const std::string& line, int rows) {

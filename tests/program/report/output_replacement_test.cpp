@@ -259,11 +259,7 @@ TEST(OutputReplacement, FailedSummaryLeavesTheOldOutputs) {
 ProgramResult runAsNobody(const std::string& directory, std::vector<std::string> arguments) {
   std::vector<std::string> words = {TORIVECT_REPORT_EXECUTABLE};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argvOf(words);
   const std::string outPath = directory + "/.out";
   const std::string errPath = directory + "/.err";
   int out = ::open(outPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

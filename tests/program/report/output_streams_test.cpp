@@ -30,11 +30,7 @@ pid_t startWith(const std::string& directory, const std::vector<std::string>& ar
                 int out, int err, int ignored = 0) {
   std::vector<std::string> words = {TORIVECT_REPORT_EXECUTABLE};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argvOf(words);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in, 0);

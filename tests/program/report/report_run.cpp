@@ -56,6 +56,23 @@ void expectRefused(const RefusedRun& c) {
   }
 }
 
+bool memoryIsMeasurable(std::string& why) {
+#if defined(__SANITIZE_ADDRESS__)
+  why = "the sanitizers' shadow memory swamps the 64 MB budget";
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  why = "the sanitizers' shadow memory swamps the 64 MB budget";
+  return false;
+#endif
+#endif
+  if (underEmulator()) {
+    why = "under an emulator the limit holds for the emulator too";
+    return false;
+  }
+  return true;
+}
+
 std::string reportFixture(const std::string& name) {
   return readFile(std::string(TORIVECT_REPORT_TEST_DATA_DIR) + "/" + name);
 }

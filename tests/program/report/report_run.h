@@ -37,6 +37,11 @@ struct RefusedRun {
 // was). Failures name the case.
 void expectRefused(const RefusedRun& run);
 
+// Whether the tool's peak memory is its own to measure against the 64 MB budget: not under
+// the sanitizers (their shadow memory) nor under an emulator (the limit holds for it too);
+// `why` says why not.
+bool memoryIsMeasurable(std::string& why);
+
 // The bytes of a test fixture in tests/report/data.
 std::string reportFixture(const std::string& name);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "program/report/report_run.h"
+#include "program/report/summary_cells.h"
 
 namespace torivect::testing {
 namespace {
@@ -34,44 +35,6 @@ TEST(ReportTranscript, SummariesOfTheFixtures) {
     EXPECT_EQ(result.err, "") << name;
     EXPECT_EQ(result.exitStatus, 0) << name;
   }
-}
-
-// The lines of a summary, split at LF.
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    result.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return result;
-}
-
-// The cells of the summary line that starts with the label, split at runs of blanks.
-std::vector<std::string> cellsOf(const std::string& summary, const std::string& label) {
-  for (const std::string& line : lines(summary)) {
-    if (line.rfind(label, 0) == 0 && line.size() > label.size() && line[label.size()] == ' ') {
-      std::vector<std::string> cells;
-      std::string rest = line.substr(label.size());
-      std::size_t i = 0;
-      while (i < rest.size()) {
-        while (i < rest.size() && rest[i] == ' ') {
-          ++i;
-        }
-        std::size_t j = rest.find("  ", i);
-        if (j == std::string::npos) {
-          j = rest.size();
-        }
-        if (j > i) {
-          cells.push_back(rest.substr(i, j - i));
-        }
-        i = j;
-      }
-      return cells;
-    }
-  }
-  return {};
 }
 
 // The figures of the worked example, each given to its stated decimals: t0, t1 (five eyes
@@ -119,7 +82,7 @@ TEST(ReportTranscript, WorkedExampleFigures) {
       {"Hotelling p", {"0.296", "-", "0.296"}},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(cellsOf(result.out, row.label), row.cells) << row.label;
+    EXPECT_EQ(summaryCells(result.out, row.label), row.cells) << row.label;
   }
   EXPECT_NE(result.out.find("\nt1: no ellipses and no test: all eyes are without astigmatism, "
                             "so the spread is zero.\n"),
@@ -135,12 +98,12 @@ TEST(ReportTranscript, ChangeAxisClassesByTheShownDegree) {
   writeFile(dir.file("rows.txt"), "0 0 1 30\n0 0 1 150\n0 0 1 60\n0 0 1 120\n0 0 1 45\n");
   ProgramResult result = runReport(dir.path, {"rows.txt"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(cellsOf(result.out, "with the rule (60 to 120)"),
+  EXPECT_EQ(summaryCells(result.out, "with the rule (60 to 120)"),
             (std::vector<std::string>{"0", "2", "2"}));
-  EXPECT_EQ(cellsOf(result.out, "against the rule (0 to 30, 150 to 180)"),
+  EXPECT_EQ(summaryCells(result.out, "against the rule (0 to 30, 150 to 180)"),
             (std::vector<std::string>{"0", "2", "2"}));
-  EXPECT_EQ(cellsOf(result.out, "oblique"), (std::vector<std::string>{"0", "1", "1"}));
-  EXPECT_EQ(cellsOf(result.out, "without astigmatism (0.00 D)"),
+  EXPECT_EQ(summaryCells(result.out, "oblique"), (std::vector<std::string>{"0", "1", "1"}));
+  EXPECT_EQ(summaryCells(result.out, "without astigmatism (0.00 D)"),
             (std::vector<std::string>{"5", "0", "0"}));
 }
 
@@ -158,9 +121,9 @@ TEST(ReportTranscript, LeftOutRowsCarryOverHeaderAndCsv) {
       runReport(dir.path, {"--free-form", "--header", "--csv", "rows.csv", "a.txt", "b.txt"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(lines(result.out)[0],
+  EXPECT_EQ(splitLines(result.out)[0],
             "torivect-report 3.1.0: 7 rows from 2 files, 3 in the statistics");
-  EXPECT_EQ(lines(result.out)[1],
+  EXPECT_EQ(splitLines(result.out)[1],
             "left out: 4 rows with a value that is not finite (a.txt:2, a.txt:3, b.txt:2, "
             "b.txt:3)");
   EXPECT_EQ(readFile(dir.file("rows.csv")),
@@ -175,7 +138,7 @@ TEST(ReportTranscript, LeftOutRowsCarryOverHeaderAndCsv) {
             "b.txt,3,0.5,0,inf,0,NaN,******,0.500000,0.000000,,,,\n"
             "b.txt,4,2,30,1,30,-1.00,30,1.000000,1.732051,0.500000,0.866025,-0.500000,"
             "-0.866025\n");
-  EXPECT_EQ(cellsOf(result.out, "eyes"), (std::vector<std::string>{"3", "3", "3"}));
+  EXPECT_EQ(summaryCells(result.out, "eyes"), (std::vector<std::string>{"3", "3", "3"}));
   EXPECT_EQ(directoryEntries(dir.path), (std::vector<std::string>{"a.txt", "b.txt", "rows.csv"}));
 }
 

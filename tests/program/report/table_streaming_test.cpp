@@ -136,25 +136,6 @@ TEST(TableStreaming, APipeByteByByteReadsAsTheFile) {
   }
 }
 
-// The memory bounds hold for the program itself: under the sanitizers (their shadow memory)
-// or an emulator they measure something else.
-bool memoryIsMeasurable(std::string& why) {
-#if defined(__SANITIZE_ADDRESS__)
-  why = "the sanitizers' shadow memory swamps the 64 MB budget";
-  return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  why = "the sanitizers' shadow memory swamps the 64 MB budget";
-  return false;
-#endif
-#endif
-  if (underEmulator()) {
-    why = "under an emulator the limit holds for the emulator too";
-    return false;
-  }
-  return true;
-}
-
 TEST(TableStreaming, APipeOfAMillionEyesStaysWithinTheBudget) {
   std::string why;
   if (!memoryIsMeasurable(why)) {
