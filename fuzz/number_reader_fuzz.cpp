@@ -337,9 +337,8 @@ std::string rowsByForm(const std::uint8_t* data, std::size_t size, RowForm form,
                        std::size_t blockSize, bool& broke) {
   MemoryConsole io("");
   DataFile file;
-  file.access = DataFileAccess::ReadOnly;
-  file.source.name(kDataFileChannel, "rows");
-  file.source.open(ByteChannel{-1, data, size, 0}, LineLimits{kMaxLineLength, blockSize});
+  testing::openMemoryRows(file, std::string_view(reinterpret_cast<const char*>(data), size),
+                          LineLimits{kMaxLineLength, blockSize});
   std::string shown;
   broke = false;
   const StepEnd end = runGuarded([&] {

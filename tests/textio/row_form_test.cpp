@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/memory_console.h"
 #include "support/stop_catcher.h"
 #include "textio/data_file.h"
 #include "textio/fatal_stop.h"
@@ -38,12 +39,7 @@ const char* breakName(RowBreak broken) {
 // or the stop's problem.
 std::string rowsOf(const std::string& input, RowForm form, std::int64_t maxLine = kMaxLineLength) {
   DataFile file;
-  file.access = DataFileAccess::ReadOnly;
-  ByteChannel channel;
-  channel.data = reinterpret_cast<const unsigned char*>(input.data());
-  channel.size = input.size();
-  file.source.name(kDataFileChannel, std::string("rows"));
-  file.source.open(channel, LineLimits{maxLine, 3}); // lines split across blocks
+  testing::openMemoryRows(file, input, LineLimits{maxLine, 3}); // lines split across blocks
   const testing::StopCatcher catcher;
   std::ostringstream shown;
   try {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/memory_console.h"
 #include "support/stop_catcher.h"
 #include "textio/data_file.h"
 #include "textio/fatal_stop.h"
@@ -20,12 +21,7 @@ namespace {
 // row's last line and "@N" for that line's number; or the stop's problem.
 std::string rowsOf(const std::string& input) {
   DataFile file;
-  file.access = DataFileAccess::ReadOnly;
-  ByteChannel channel;
-  channel.data = reinterpret_cast<const unsigned char*>(input.data());
-  channel.size = input.size();
-  file.source.name(kDataFileChannel, std::string("rows"));
-  file.source.open(channel, LineLimits{kMaxLineLength, 3}); // lines split across blocks
+  testing::openMemoryRows(file, input, LineLimits{kMaxLineLength, 3}); // lines split across blocks
   const testing::StopCatcher catcher;
   std::ostringstream shown;
   try {
