@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/lines.h"
 #include "support/program_run.h"
 
 namespace torivect::testing {
@@ -39,22 +40,8 @@ Shell shell(const std::string& command) {
   return result;
 }
 
-std::vector<std::string> screenLines(const std::string& screen) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < screen.size()) {
-    std::size_t lf = screen.find('\n', start);
-    if (lf == std::string::npos) {
-      lf = screen.size();
-    }
-    lines.push_back(screen.substr(start, lf - start));
-    start = lf + 1;
-  }
-  return lines;
-}
-
 std::string lastNonBlankLine(const std::string& screen) {
-  std::vector<std::string> lines = screenLines(screen);
+  std::vector<std::string> lines = splitLines(screen);
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     if (it->find_first_not_of(" \r") != std::string::npos) {
       std::string text = *it;

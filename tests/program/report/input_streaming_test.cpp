@@ -25,8 +25,6 @@
 namespace torivect::testing {
 namespace {
 
-constexpr std::uint64_t kBudget = 64ull * 1024 * 1024;
-
 // Writes `rows` copies of `line` into a FIFO once a reader has opened it; gives up when no
 // reader comes within a minute or the reader goes away.
 void feedFifo(const std::string& path, const std::string& line, int rows) {
@@ -75,23 +73,14 @@ TEST(InputStreaming, APipeOfAMillionRowsStaysWithinTheBudget) {
   constexpr int kRows = 1'000'000;
   const auto oldPipe = std::signal(SIGPIPE, SIG_IGN); // a reader that fails ends the feed
   std::thread feeder(feedFifo, dir.file("rows.fifo"), line, kRows);
-  ProgramRun run;
-  run.executable = TORIVECT_REPORT_EXECUTABLE;
+  ReportRun run;
   run.arguments = {"rows.fifo"};
-  run.inputPath = "/dev/null";
   run.workingDirectory = dir.path;
-  run.addressSpaceLimit = kBudget;
-  ProgramResult result = runTorivect(run);
+  run.addressSpaceLimit = kMemoryBudget;
+  ProgramResult result = runReport(run);
   feeder.join();
   std::signal(SIGPIPE, oldPipe);
-  EXPECT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out.rfind("torivect-report 3.1.0: 1000000 rows from 1 file, 1000000 in the "
-                             "statistics\n",
-                             0),
-            0u)
-      << result.out.substr(0, 200);
-  EXPECT_LT(result.maxRssKb, static_cast<long>(kBudget / 1024));
+  expectMillionRowsWithinBudget(result);
 }
 
 // /dev/zero is one endless line of NULs: the line limit ends it with the record-length message,
@@ -102,14 +91,12 @@ TEST(InputStreaming, DevZeroEndsWithTheRecordLengthMessage) {
     GTEST_SKIP() << why;
   }
   TempDirectory dir;
-  ProgramRun run;
-  run.executable = TORIVECT_REPORT_EXECUTABLE;
+  ReportRun run;
   run.arguments = {"/dev/zero"};
-  run.inputPath = "/dev/null";
   run.workingDirectory = dir.path;
-  run.addressSpaceLimit = kBudget;
+  run.addressSpaceLimit = kMemoryBudget;
   const auto start = std::chrono::steady_clock::now();
-  ProgramResult result = runTorivect(run);
+  ProgramResult result = runReport(run);
   const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(errorLines(result),
             std::vector<std::string>{

@@ -20,6 +20,7 @@ ProgramResult runReport(const ReportRun& run) {
   program.inputPath = "/dev/null";
   program.workingDirectory = run.workingDirectory;
   program.closeOutputPipe = run.closeOutputPipe;
+  program.addressSpaceLimit = run.addressSpaceLimit;
   return runTorivect(program);
 }
 
@@ -71,6 +72,17 @@ bool memoryIsMeasurable(std::string& why) {
     return false;
   }
   return true;
+}
+
+void expectMillionRowsWithinBudget(const ProgramResult& result) {
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.rfind("torivect-report 3.1.0: 1000000 rows from 1 file, 1000000 in the "
+                             "statistics\n",
+                             0),
+            0u)
+      << result.out.substr(0, 200);
+  EXPECT_LT(result.maxRssKb, static_cast<long>(kMemoryBudget / 1024));
 }
 
 std::string reportFixture(const std::string& name) {

@@ -2,6 +2,7 @@
 // Runs the built torivect-report with arguments in a working directory: captured standard
 // output and standard error, exit status, peak memory.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,9 +13,13 @@ namespace torivect::testing {
 
 struct ReportRun {
   std::vector<std::string> arguments;
-  std::string workingDirectory; // empty: the test's own
-  bool closeOutputPipe = false; // standard output is a pipe whose reader has gone
+  std::string workingDirectory;        // empty: the test's own
+  bool closeOutputPipe = false;        // standard output is a pipe whose reader has gone
+  std::uint64_t addressSpaceLimit = 0; // RLIMIT_AS of the tool (0: none; POSIX only)
 };
+
+// The memory the tool streams any input within.
+inline constexpr std::uint64_t kMemoryBudget = 64ull * 1024 * 1024;
 
 ProgramResult runReport(const ReportRun& run);
 
@@ -41,6 +46,10 @@ void expectRefused(const RefusedRun& run);
 // the sanitizers (their shadow memory) nor under an emulator (the limit holds for it too);
 // `why` says why not.
 bool memoryIsMeasurable(std::string& why);
+
+// A run of a million rows from one file, all in the statistics: it ended well, its summary
+// says so, and its peak memory stayed within the budget.
+void expectMillionRowsWithinBudget(const ProgramResult& result);
 
 // The bytes of a test fixture in tests/report/data.
 std::string reportFixture(const std::string& name);

@@ -20,8 +20,6 @@
 namespace torivect::testing {
 namespace {
 
-constexpr std::uint64_t kBudget = 64ull * 1024 * 1024;
-
 // Opens the FIFO for writing once a reader has it open; -1 when none comes within a minute.
 int openFifoForWriting(const std::string& path) {
   int fd = -1;
@@ -148,23 +146,14 @@ TEST(TableStreaming, APipeOfAMillionEyesStaysWithinTheBudget) {
   constexpr int kRows = 1'000'000;
   const auto oldPipe = std::signal(SIGPIPE, SIG_IGN); // a reader that fails ends the feed
   std::thread feeder(feedRows, dir.file("eyes.fifo"), "id;m0;a0;m1;a1\r\n", line, kRows);
-  ProgramRun run;
-  run.executable = TORIVECT_REPORT_EXECUTABLE;
+  ReportRun run;
   run.arguments = {"--table", "--id", "id", "eyes.fifo"};
-  run.inputPath = "/dev/null";
   run.workingDirectory = dir.path;
-  run.addressSpaceLimit = kBudget;
-  ProgramResult result = runTorivect(run);
+  run.addressSpaceLimit = kMemoryBudget;
+  ProgramResult result = runReport(run);
   feeder.join();
   std::signal(SIGPIPE, oldPipe);
-  EXPECT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out.rfind("torivect-report 3.1.0: 1000000 rows from 1 file, 1000000 in the "
-                             "statistics\n",
-                             0),
-            0u)
-      << result.out.substr(0, 200);
-  EXPECT_LT(result.maxRssKb, static_cast<long>(kBudget / 1024));
+  expectMillionRowsWithinBudget(result);
 }
 
 } // namespace
