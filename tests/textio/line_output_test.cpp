@@ -61,7 +61,7 @@ TEST(FormatFixed, FieldTable) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message()
-                 << "value bits 0x" << std::hex << std::bit_cast<std::uint32_t>(row.value));
+                 << "value bits " << testing::hexBits(testing::bits(row.value)));
     std::string field = formatFixed(row.value);
     EXPECT_EQ(field.size(), 6u);
     EXPECT_EQ(field, row.field);

@@ -16,6 +16,7 @@
 #include "program/report/report_run.h"
 #include "report/cohort_input.h"
 #include "report/report_options.h"
+#include "support/float_bits.h"
 
 namespace torivect::testing {
 namespace {
@@ -54,16 +55,8 @@ std::string tablesDir() {
 report::InputOptions inputOptions(std::vector<std::string> arguments, const std::string& file) {
   arguments.insert(arguments.begin(), "torivect-report");
   arguments.push_back(file);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argvOf(arguments);
   return report::parseReportOptions(static_cast<int>(arguments.size()), argv.data()).input;
-}
-
-std::uint32_t bits(float value) {
-  return std::bit_cast<std::uint32_t>(value);
 }
 
 const char* stateName(ReadingState state) {
