@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "support/float_bits.h"
+#include "support/memory_console.h"
 #include "textio/console.h"
 #include "textio/line_output.h"
 #include "textio/number_fields.h"
@@ -90,12 +91,8 @@ TEST(FormatInteger, FieldTable) {
 
 class ConsoleCapture : public ::testing::Test {
 protected:
-  void SetUp() override {
-    attachConsole(ByteChannel{-1, nullptr, 0, 0}, OutputChannel{-1, &out}, OutputChannel{-1, &err});
-  }
-  void TearDown() override { detachConsole(); }
-  std::string out;
-  std::string err;
+  testing::MemoryConsole console{""};
+  std::string& out = console.out;
 };
 
 TEST_F(ConsoleCapture, WholeLines) {
