@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "number_reading_support.h"
+#include "support/lines.h"
+#include "support/program_run.h"
 #include "textio/decimal_conversion.h"
 #include "textio/number_reader.h"
 
@@ -96,14 +98,11 @@ int countMismatches(const std::vector<Case>& cases) {
 }
 
 std::vector<std::string> fileLines(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(file, line)) {
+  std::vector<std::string> lines = testing::splitLines(testing::readFile(path));
+  for (std::string& line : lines) {
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
-    lines.push_back(line);
   }
   return lines;
 }

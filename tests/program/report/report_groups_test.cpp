@@ -81,10 +81,8 @@ TEST(ReportGroups, WorkedExampleOfTwoGroups) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, reportFixture("two-groups.out"));
 
-  std::istringstream expected(reportFixture("two-groups.expected"));
-  std::string row;
   int figures = 0;
-  while (std::getline(expected, row)) {
+  for (const std::string& row : splitLines(reportFixture("two-groups.expected"))) {
     std::vector<std::string> field;
     std::istringstream fields(row);
     for (std::string f; std::getline(fields, f, '\t');) {
