@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "program/stop_report.h"
 #include "support/answers.h"
 #include "support/astigmatism_change_cases.h"
 #include "support/program_run.h"
-#include "support/stop_report.h"
 #include "support/transcript.h"
 
 namespace torivect::testing {

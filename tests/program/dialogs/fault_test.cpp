@@ -15,10 +15,10 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "program/stop_report.h"
 #include "support/answers.h"
 #include "support/program_run.h"
 #include "support/screens.h"
-#include "support/stop_report.h"
 
 namespace torivect::testing {
 namespace {

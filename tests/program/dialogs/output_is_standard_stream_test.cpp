@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "program/stop_report.h"
 #include "support/answers.h"
 #include "support/program_run.h"
-#include "support/stop_report.h"
 #include "support/transcript.h"
 
 namespace torivect::testing {

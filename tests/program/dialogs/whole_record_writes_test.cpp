@@ -21,10 +21,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "program/stop_report.h"
 #include "support/answers.h"
 #include "support/name_field.h"
 #include "support/program_run.h"
-#include "support/stop_report.h"
 #include "textio/console.h"
 #include "textio/data_file.h"
 #endif

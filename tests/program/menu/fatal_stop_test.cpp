@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "program/stop_report.h"
 #include "support/program_run.h"
-#include "support/stop_report.h"
 #include "support/transcript.h"
 
 namespace torivect::testing {

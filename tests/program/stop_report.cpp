@@ -1,4 +1,4 @@
-#include "support/stop_report.h"
+#include "program/stop_report.h"
 
 #include <string>
 #include <vector>
