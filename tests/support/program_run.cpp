@@ -411,15 +411,6 @@ int startProgramOn(const ProgramRun& run, int in, int out, int err) {
 
 #endif
 
-std::vector<char*> argvOf(std::vector<std::string>& words) {
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
-  return argv;
-}
-
 std::vector<std::string> errorLines(const ProgramResult& result) {
   return splitLines(result.err);
 }

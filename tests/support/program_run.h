@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/command_words.h"
+
 namespace torivect::testing {
 
 struct ProgramRun {
@@ -65,10 +67,6 @@ bool canForkTestProcess();
 // The shell command that starts the program (through the emulator, if any), for tests that
 // have another program start it. POSIX only.
 std::string programShellCommand();
-
-// The argument vector of a command's words for exec or spawn calls: pointers into the words,
-// then a null pointer. It is valid while the words are.
-std::vector<char*> argvOf(std::vector<std::string>& words);
 
 // Standard error as lines (LF-separated, without the LF).
 std::vector<std::string> errorLines(const ProgramResult& result);
