@@ -19,45 +19,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "program/report/fifo_feed.h"
 #include "program/report/report_run.h"
 #include "report/cohort_input.h"
 
 namespace torivect::testing {
 namespace {
-
-// Writes `rows` copies of `line` into a FIFO once a reader has opened it; gives up when no
-// reader comes within a minute or the reader goes away.
-void feedFifo(const std::string& path, const std::string& line, int rows) {
-  int fd = -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
-    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); // ENXIO: no reader yet
-    if (fd < 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  if (fd >= 0) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    std::string block;
-    constexpr int kRowsPerWrite = 1000;
-    for (int i = 0; i < kRowsPerWrite; ++i) {
-      block += line;
-    }
-    bool ok = true;
-    for (int written = 0; ok && written < rows; written += kRowsPerWrite) {
-      std::size_t sent = 0;
-      while (ok && sent < block.size()) {
-        ssize_t n = ::write(fd, block.data() + sent, block.size() - sent);
-        if (n < 0 && errno == EINTR) {
-          continue;
-        }
-        ok = n > 0;
-        sent += ok ? static_cast<std::size_t>(n) : 0;
-      }
-    }
-    ::close(fd);
-  }
-}
 
 // A million rows of 80 bytes through a pipe (80 MB, more than the budget): an input held whole
 // would not fit.
@@ -66,21 +33,9 @@ TEST(InputStreaming, APipeOfAMillionRowsStaysWithinTheBudget) {
   if (!memoryIsMeasurable(why)) {
     GTEST_SKIP() << why;
   }
-  TempDirectory dir;
-  ASSERT_EQ(::mkfifo(dir.file("rows.fifo").c_str(), 0600), 0);
   std::string line = "1.25 90 0.5 180";
   line += std::string(79 - line.size(), ' ') + "\n";
-  constexpr int kRows = 1'000'000;
-  const auto oldPipe = std::signal(SIGPIPE, SIG_IGN); // a reader that fails ends the feed
-  std::thread feeder(feedFifo, dir.file("rows.fifo"), line, kRows);
-  ReportRun run;
-  run.arguments = {"rows.fifo"};
-  run.workingDirectory = dir.path;
-  run.addressSpaceLimit = kMemoryBudget;
-  ProgramResult result = runReport(run);
-  feeder.join();
-  std::signal(SIGPIPE, oldPipe);
-  expectMillionRowsWithinBudget(result);
+  expectMillionRowsWithinBudget(runReportOnAMillionRows({}, "", line));
 }
 
 // /dev/zero is one endless line of NULs: the line limit ends it with the record-length message,

@@ -14,42 +14,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "program/report/fifo_feed.h"
 #include "program/report/report_run.h"
 #include "report/cohort_input.h"
 
 namespace torivect::testing {
 namespace {
-
-// Opens the FIFO for writing once a reader has it open; -1 when none comes within a minute.
-int openFifoForWriting(const std::string& path) {
-  int fd = -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
-    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); // ENXIO: no reader yet
-    if (fd < 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  if (fd >= 0) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  }
-  return fd;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      return false;
-    }
-    sent += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // Writes the bytes one per write, with a pause after each, so that the reader takes them one
 // read at a time.
@@ -59,29 +29,10 @@ void feedBytes(const std::string& path, const std::string& bytes) {
     return;
   }
   for (const char c : bytes) {
-    if (!writeAll(fd, std::string(1, c))) {
+    if (!writeWhole(fd, std::string(1, c))) {
       break;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(300));
-  }
-  ::close(fd);
-}
-
-// The header, then `rows` copies of the line.
-void feedRows(const std::string& path, const std::string& header, const std::string& line,
-              int rows) {
-  const int fd = openFifoForWriting(path);
-  if (fd < 0) {
-    return;
-  }
-  std::string block;
-  constexpr int kRowsPerWrite = 1000;
-  for (int i = 0; i < kRowsPerWrite; ++i) {
-    block += line;
-  }
-  bool ok = writeAll(fd, header);
-  for (int written = 0; ok && written < rows; written += kRowsPerWrite) {
-    ok = writeAll(fd, block);
   }
   ::close(fd);
 }
@@ -139,21 +90,10 @@ TEST(TableStreaming, APipeOfAMillionEyesStaysWithinTheBudget) {
   if (!memoryIsMeasurable(why)) {
     GTEST_SKIP() << why;
   }
-  TempDirectory dir;
-  ASSERT_EQ(::mkfifo(dir.file("eyes.fifo").c_str(), 0600), 0);
   std::string line = "\"P1, OD\";1,25;90;0,5;180";
   line += std::string(78 - line.size(), ' ') + "\r\n";
-  constexpr int kRows = 1'000'000;
-  const auto oldPipe = std::signal(SIGPIPE, SIG_IGN); // a reader that fails ends the feed
-  std::thread feeder(feedRows, dir.file("eyes.fifo"), "id;m0;a0;m1;a1\r\n", line, kRows);
-  ReportRun run;
-  run.arguments = {"--table", "--id", "id", "eyes.fifo"};
-  run.workingDirectory = dir.path;
-  run.addressSpaceLimit = kMemoryBudget;
-  ProgramResult result = runReport(run);
-  feeder.join();
-  std::signal(SIGPIPE, oldPipe);
-  expectMillionRowsWithinBudget(result);
+  expectMillionRowsWithinBudget(
+      runReportOnAMillionRows({"--table", "--id", "id"}, "id;m0;a0;m1;a1\r\n", line));
 }
 
 } // namespace
