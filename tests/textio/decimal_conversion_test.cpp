@@ -211,8 +211,8 @@ std::string randomDecimal(Generator& g) {
 // tie itself, a value a hair above it and one just below it.
 std::vector<std::string> halfwayDecimals(Generator& g) {
   const auto bits = static_cast<std::uint32_t>(g.below(0x7F7FFFFFu));
-  const double low = static_cast<double>(std::bit_cast<float>(bits));
-  const double high = static_cast<double>(std::bit_cast<float>(bits + 1));
+  const double low = static_cast<double>(testing::fromBits(bits));
+  const double high = static_cast<double>(testing::fromBits(bits + 1));
   const double middle = low / 2 + high / 2; // exact: both halves and their sum fit a double
   char text[256];
   std::snprintf(text, sizeof text, "%.170e", middle); // more digits than any midpoint has
