@@ -198,7 +198,6 @@ RunRecord runOnce(const std::uint8_t* data, std::size_t size) {
   const std::string& err = record.err;
   checkConsoleText(out);
   const std::string& screen = testing::exitScreen();
-  require(!screen.empty(), "the exit screen of the transcripts cannot be read");
   const bool endsWithExitScreen =
       out.size() >= screen.size() &&
       out.compare(out.size() - screen.size(), screen.size(), screen) == 0;
@@ -237,6 +236,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* base = std::getenv("TMPDIR"); base != nullptr && *base != '\0') {
     temporaryBase = base;
   }
+  // Read once, before any run: the exit screen as the session transcripts record it.
+  require(!torivect::testing::exitScreen().empty(),
+          "the exit screen of the transcripts cannot be read");
   ::umask(022);
   torivect::setDataFileSystem({confinedOpen, confinedFacts, confinedSameFile});
   return 0;
