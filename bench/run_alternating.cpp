@@ -23,6 +23,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "support/command_words.h"
+
 extern char** environ;
 
 namespace {
@@ -58,11 +60,7 @@ double runOnce(Command& c, bool timed) {
   posix_spawn_file_actions_addopen(&actions, 1, c.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (std::string& a : c.argv) {
-    args.push_back(a.data());
-  }
-  args.push_back(nullptr);
+  std::vector<char*> args = torivect::testing::argvOf(c.argv);
 
   const double start = now();
   pid_t pid = 0;

@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
-#include "textio/console.h"
-#include "textio/fatal_stop.h"
+#include "support/lines.h"
+#include "support/stop_catcher.h"
 
 namespace torivect::fuzzing {
 namespace {
@@ -12,43 +13,20 @@ namespace {
 constexpr std::string_view kTraceLine = "No call trace is available";
 constexpr std::string_view kErrorPrefix = "TORIVECT run-time error: ";
 
-// Thrown by the driver's stop handler after the standard report: the stop unwinds to
-// runGuarded instead of ending the process, so the next input runs in the same process.
-struct Unwind {
-  int exitStatus;
-};
-
-void unwindingStop(const StopEvent& stop) {
-  writeStopReport(stop);
-  throw Unwind{stop.exitStatus};
-}
-
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
 } // namespace
 
-MemoryConsole::MemoryConsole(const std::uint8_t* data, std::size_t size, Capture& capture,
-                             LineLimits limits) {
-  attachConsole(ByteChannel{-1, data, size, 0}, OutputChannel{-1, &capture.out},
-                OutputChannel{-1, &capture.err}, limits);
-}
-
-MemoryConsole::~MemoryConsole() {
-  detachConsole();
-}
-
 StepEnd runGuarded(const std::function<int()>& step) {
   StepEnd end;
-  StopHandler before = setStopHandler(unwindingStop);
-  try {
-    end.exitStatus = step();
-  } catch (const Unwind& stop) {
+  const testing::StopCatcher catcher(testing::AtStop::ReportThenUnwind);
+  if (const std::optional<testing::CaughtStop> stop =
+          catcher.run([&] { end.exitStatus = step(); })) {
     end.stopped = true;
-    end.exitStatus = stop.exitStatus;
+    end.exitStatus = stop->exitStatus;
   }
-  setStopHandler(before);
   return end;
 }
 
@@ -61,19 +39,14 @@ void fail(std::string_view what, std::string_view detail) {
   std::abort();
 }
 
-std::vector<std::string> checkedReport(const Capture& capture, const StepEnd& end) {
+std::vector<std::string> checkedReport(std::string_view err, const StepEnd& end) {
   require(end.stopped, "a report was expected");
-  const std::string& err = capture.err;
   require(!err.empty() && err.back() == '\n', "report not ended by LF", err);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < err.size()) {
-    std::size_t lf = err.find('\n', start);
-    lines.emplace_back(err.substr(start, lf - start));
-    start = lf + 1;
+  const std::vector<std::string> lines = testing::splitLines(err);
+  for (const std::string& line : lines) {
     // Lines end with LF alone. (A CR inside a line is possible: it belongs to a quoted file
     // name as typed.)
-    require(lines.back().empty() || lines.back().back() != '\r', "a report line ends in CR", err);
+    require(line.empty() || line.back() != '\r', "a report line ends in CR", err);
   }
   if (end.exitStatus == 2) {
     require(lines.size() == 3, "status 2 needs a three-line report", err);

@@ -9,25 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "textio/line_source.h"
+#include "support/memory_console.h"
 
 namespace torivect::fuzzing {
 
-// Captured console output and error report of one run.
-struct Capture {
-  std::string out;
-  std::string err;
-};
-
-// Attaches the console to the given input bytes and to the capture strings; detaches (and
-// frees the input buffer) when it goes out of scope.
-struct MemoryConsole {
-  MemoryConsole(const std::uint8_t* data, std::size_t size, Capture& capture,
-                LineLimits limits = {});
-  ~MemoryConsole();
-  MemoryConsole(const MemoryConsole&) = delete;
-  MemoryConsole& operator=(const MemoryConsole&) = delete;
-};
+// The console over memory (the input bytes, the captured output and error report) is the
+// test kit's MemoryConsole.
+using testing::MemoryConsole;
 
 // How a guarded step ended.
 struct StepEnd {
@@ -35,7 +23,8 @@ struct StepEnd {
   int exitStatus = 0;   // the stop's exit status, or what the step returned
 };
 
-// Runs the step with a stop handler that writes the standard report and unwinds back here.
+// Runs the step with the stop caught: the standard report is written and the stop unwinds
+// back here.
 StepEnd runGuarded(const std::function<int()>& step);
 
 // A broken expectation: prints the message and the input size and aborts, which libFuzzer
@@ -51,7 +40,7 @@ inline void require(bool condition, std::string_view what, std::string_view deta
 // exactly the documented shape: three lines for status 2 (location, trace, error line), four
 // for status 1 (location, trace, operating system error, "Memory allocation failed"), each
 // ended by LF alone (no CR before it).
-std::vector<std::string> checkedReport(const Capture& capture, const StepEnd& end);
+std::vector<std::string> checkedReport(std::string_view err, const StepEnd& end);
 
 // The problem text of a status-2 report (what follows the error line's prefix).
 std::string problemText(const std::vector<std::string>& report);

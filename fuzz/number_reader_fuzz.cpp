@@ -32,6 +32,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "support/float_bits.h"
 #include "textio/console.h"
 #include "textio/line_input.h"
 #include "textio/number_reader.h"
@@ -63,23 +64,14 @@ const std::set<std::string>& problemTexts() {
   return texts;
 }
 
-std::uint32_t bitsOf(float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
 std::string hex(std::uint32_t bits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(bits));
-  return text;
+  return "0x" + testing::hexBits(bits);
 }
 
 // The whole source through the console, operation after operation; returns the report.
 std::string readWholeSource(std::uint8_t selector, const std::uint8_t* data, std::size_t size,
                             LineLimits limits) {
-  Capture capture;
-  MemoryConsole io(data, size, capture, limits);
+  MemoryConsole io(std::string(reinterpret_cast<const char*>(data), size), limits);
   RowValues row = {};
   std::int32_t n = 0;
   StepEnd end = runGuarded([&] {
@@ -101,13 +93,13 @@ std::string readWholeSource(std::uint8_t selector, const std::uint8_t* data, std
     }
     return 0;
   });
-  std::vector<std::string> report = checkedReport(capture, end);
-  require(end.exitStatus == 2, "the reader stops with status 2", capture.err);
-  require(reportedChannel(report) == 5, "console reads report channel 5", capture.err);
+  std::vector<std::string> report = checkedReport(io.err, end);
+  require(end.exitStatus == 2, "the reader stops with status 2", io.err);
+  require(reportedChannel(report) == 5, "console reads report channel 5", io.err);
   const std::string problem = problemText(report);
   require(problemTexts().count(problem) == 1, "not a problem text of the reader", problem);
-  require(capture.out.empty(), "the reader wrote to the console", capture.out);
-  return capture.err;
+  require(io.out.empty(), "the reader wrote to the console", io.out);
+  return io.err;
 }
 
 // The length of the longest line of the source (a CR before its LF not counted).
@@ -229,16 +221,17 @@ std::string lowerCase(std::string_view text) {
 }
 
 // One read operation on a source holding just this line (its line end included). The stop
-// reports through the console, which compareLines attaches to `capture`.
+// reports through the console that compareLines attaches to memory.
 struct LineRead {
-  Capture& capture;
+  MemoryConsole& console;
   StepEnd end;
 };
 
-template <typename Read> LineRead readLine(Capture& capture, std::string_view line, Read read) {
-  capture.out.clear();
-  capture.err.clear();
-  LineRead result{capture, {}};
+template <typename Read>
+LineRead readLine(MemoryConsole& console, std::string_view line, Read read) {
+  console.out.clear();
+  console.err.clear();
+  LineRead result{console, {}};
   LineSource source;
   source.name(kDataFileChannel, "line");
   source.open(ByteChannel{-1, reinterpret_cast<const unsigned char*>(line.data()), line.size(), 0});
@@ -250,7 +243,7 @@ template <typename Read> LineRead readLine(Capture& capture, std::string_view li
   return result;
 }
 
-void compareReal(Capture& capture, std::string_view line, std::string_view token) {
+void compareReal(MemoryConsole& console, std::string_view line, std::string_view token) {
   const std::string decimal = plainDecimal(token);
   const std::string lower = lowerCase(token);
   const bool exceptional = lower == "inf" || lower == "+inf" || lower == "-inf" ||
@@ -261,9 +254,9 @@ void compareReal(Capture& capture, std::string_view line, std::string_view token
   }
   const float sentinel = 12345.678f;
   float value = sentinel;
-  LineRead r = readLine(capture, line, [&](LineSource& source) { readReal(source, {}, value); });
-  require(!r.end.stopped, "a plain number was refused", std::string(token) + "\n" + r.capture.err);
-  const std::uint32_t got = bitsOf(value);
+  LineRead r = readLine(console, line, [&](LineSource& source) { readReal(source, {}, value); });
+  require(!r.end.stopped, "a plain number was refused", std::string(token) + "\n" + r.console.err);
+  const std::uint32_t got = testing::bits(value);
   if (exceptional) {
     const bool negative = token[0] == '-';
     require(std::signbit(value) == negative, "sign of an exceptional form", std::string(token));
@@ -273,14 +266,14 @@ void compareReal(Capture& capture, std::string_view line, std::string_view token
   }
   errno = 0;
   const float want = std::strtof(decimal.c_str(), nullptr);
-  const std::uint32_t wanted = bitsOf(want);
+  const std::uint32_t wanted = testing::bits(want);
   if (got != wanted) {
     fail("readReal differs from strtof",
          std::string(token) + ": readReal " + hex(got) + ", strtof " + hex(wanted));
   }
 }
 
-void compareInteger(Capture& capture, std::string_view line, std::string_view token) {
+void compareInteger(MemoryConsole& console, std::string_view line, std::string_view token) {
   if (!isPlainInteger(token)) {
     return;
   }
@@ -297,14 +290,14 @@ void compareInteger(Capture& capture, std::string_view line, std::string_view to
     }
   }
   std::int32_t value = 77;
-  LineRead r = readLine(capture, line, [&](LineSource& source) { readInteger(source, {}, value); });
+  LineRead r = readLine(console, line, [&](LineSource& source) { readInteger(source, {}, value); });
   if (overflow) {
-    std::vector<std::string> report = checkedReport(r.capture, r.end);
+    std::vector<std::string> report = checkedReport(r.console.err, r.end);
     require(problemText(report) == "Integer overflow while reading item 1",
             "an integer above 2147483647 is an overflow", std::string(token));
     return;
   }
-  require(!r.end.stopped, "a plain integer was refused", std::string(token) + "\n" + r.capture.err);
+  require(!r.end.stopped, "a plain integer was refused", std::string(token) + "\n" + r.console.err);
   const std::int64_t want = negative ? -magnitude : magnitude;
   require(value == want, "readInteger value", std::string(token) + " -> " + std::to_string(value));
 }
@@ -312,8 +305,7 @@ void compareInteger(Capture& capture, std::string_view line, std::string_view to
 // Check 3: each of the first lines on its own.
 void compareLines(const std::uint8_t* data, std::size_t size) {
   std::string_view all(reinterpret_cast<const char*>(data), size);
-  Capture capture;
-  MemoryConsole io(nullptr, 0, capture);
+  MemoryConsole io("");
   for (std::size_t count = 0; count < kLinesCompared && !all.empty(); ++count) {
     std::size_t lf = all.find('\n');
     std::string_view line = all.substr(0, lf == std::string_view::npos ? all.size() : lf + 1);
@@ -329,8 +321,8 @@ void compareLines(const std::uint8_t* data, std::size_t size) {
     if (token.empty()) {
       continue;
     }
-    compareReal(capture, line, token);
-    compareInteger(capture, line, token);
+    compareReal(io, line, token);
+    compareInteger(io, line, token);
   }
 }
 
@@ -340,12 +332,10 @@ void compareLines(const std::uint8_t* data, std::size_t size) {
 // take (the rows end there).
 std::string rowsByForm(const std::uint8_t* data, std::size_t size, RowForm form,
                        std::size_t blockSize, bool& broke) {
-  Capture capture;
-  MemoryConsole io(nullptr, 0, capture);
+  MemoryConsole io("");
   DataFile file;
-  file.access = DataFileAccess::ReadOnly;
-  file.source.name(kDataFileChannel, "rows");
-  file.source.open(ByteChannel{-1, data, size, 0}, LineLimits{kMaxLineLength, blockSize});
+  testing::openMemoryRows(file, std::string_view(reinterpret_cast<const char*>(data), size),
+                          LineLimits{kMaxLineLength, blockSize});
   std::string shown;
   broke = false;
   const StepEnd end = runGuarded([&] {
@@ -358,7 +348,7 @@ std::string rowsByForm(const std::uint8_t* data, std::size_t size, RowForm form,
         return 0;
       }
       for (float value : values) {
-        shown += hex(bitsOf(value)) + " ";
+        shown += hex(testing::bits(value)) + " ";
       }
       shown += "@" + std::to_string(file.source.lineNumber()) + (row.valueLeft ? " +\n" : "\n");
     }
@@ -366,7 +356,7 @@ std::string rowsByForm(const std::uint8_t* data, std::size_t size, RowForm form,
   });
   file.source.close();
   if (end.stopped) {
-    shown += "stop:\n" + capture.err;
+    shown += "stop:\n" + io.err;
   }
   return shown;
 }

@@ -33,10 +33,12 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "menu/main_menu.h"
+#include "support/exit_screen.h"
 #include "textio/data_file.h"
 
 namespace torivect::fuzzing {
@@ -80,18 +82,6 @@ bool confinedFacts(const std::string& name, FileFacts& facts) {
 
 bool confinedSameFile(const std::string& first, const std::string& second) {
   return staysInside(first) && staysInside(second) && sameFile(first, second);
-}
-
-std::string exitScreen() {
-  std::string text;
-  for (int i = 0; i < 18; ++i) {
-    text += "  \r\n";
-  }
-  text += " TORIVECT collapsed to DOS\r\n";
-  for (int i = 0; i < 6; ++i) {
-    text += "  \r\n";
-  }
-  return text;
 }
 
 void writeWholeFile(const char* name, std::string_view bytes, mode_t mode) {
@@ -175,7 +165,8 @@ std::string directorySnapshot() {
 
 // What one run leaves: its console output, its end and the files of its directory.
 struct RunRecord {
-  Capture capture;
+  std::string out;
+  std::string err;
   StepEnd end;
   std::string files;
 };
@@ -195,28 +186,31 @@ RunRecord runOnce(const std::uint8_t* data, std::size_t size) {
   const int freeBefore = lowestFreeDescriptor();
 
   RunRecord record;
-  Capture& capture = record.capture;
   StepEnd& end = record.end;
   {
-    MemoryConsole io(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), capture);
+    MemoryConsole io{std::string(input)};
     end = runGuarded([] { return runProgram(); });
+    record.out = std::move(io.out);
+    record.err = std::move(io.err);
   }
 
-  checkConsoleText(capture.out);
-  static const std::string kExitScreen = exitScreen();
-  const bool endsWithExitScreen = capture.out.size() >= kExitScreen.size() &&
-                                  capture.out.compare(capture.out.size() - kExitScreen.size(),
-                                                      kExitScreen.size(), kExitScreen) == 0;
+  const std::string& out = record.out;
+  const std::string& err = record.err;
+  checkConsoleText(out);
+  const std::string& screen = testing::exitScreen();
+  const bool endsWithExitScreen =
+      out.size() >= screen.size() &&
+      out.compare(out.size() - screen.size(), screen.size(), screen) == 0;
   if (!end.stopped) {
     require(end.exitStatus == 0, "a normal end returns 0");
-    require(capture.err.empty(), "standard error after a normal end", capture.err);
+    require(err.empty(), "standard error after a normal end", err);
     require(endsWithExitScreen, "a normal end ends with the exit screen");
   } else {
-    std::vector<std::string> report = checkedReport(capture, end);
+    std::vector<std::string> report = checkedReport(err, end);
     int channel = reportedChannel(report);
-    require(channel == 5 || channel == 13, "a run in memory fails on channel 5 or 13", capture.err);
+    require(channel == 5 || channel == 13, "a run in memory fails on channel 5 or 13", err);
     if (channel == 13) {
-      require(report[0].find(", file \"") != std::string::npos, "the file is named", capture.err);
+      require(report[0].find(", file \"") != std::string::npos, "the file is named", err);
     }
   }
   require(readWholeFile("ro") == fileBytes, "the read-only file was changed");
@@ -228,9 +222,8 @@ RunRecord runOnce(const std::uint8_t* data, std::size_t size) {
 }
 
 bool sameRun(const RunRecord& a, const RunRecord& b) {
-  return a.capture.out == b.capture.out && a.capture.err == b.capture.err &&
-         a.end.stopped == b.end.stopped && a.end.exitStatus == b.end.exitStatus &&
-         a.files == b.files;
+  return a.out == b.out && a.err == b.err && a.end.stopped == b.end.stopped &&
+         a.end.exitStatus == b.end.exitStatus && a.files == b.files;
 }
 
 } // namespace
@@ -243,6 +236,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* base = std::getenv("TMPDIR"); base != nullptr && *base != '\0') {
     temporaryBase = base;
   }
+  // Read once, before any run: the exit screen as the session transcripts record it.
+  require(!torivect::testing::exitScreen().empty(),
+          "the exit screen of the transcripts cannot be read");
   ::umask(022);
   torivect::setDataFileSystem({confinedOpen, confinedFacts, confinedSameFile});
   return 0;
@@ -255,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (++count % 8 == 0) {
     RunRecord second = runOnce(data, size);
     require(sameRun(first, second), "a second run of the same input differs",
-            first.capture.err + "----\n" + second.capture.err);
+            first.err + "----\n" + second.err);
   }
   return 0;
 }

@@ -32,6 +32,7 @@
 #include "astig/emulated_extended.h"
 #include "astig/over_refraction.h"
 #include "astig/x87_extended.h"
+#include "support/float_bits.h"
 
 #if defined(TORIVECT_HAVE_QUADMATH)
 #include <quadmath.h>
@@ -117,7 +118,7 @@ bool sameFloat(float a, float b) {
   if (std::isnan(a) || std::isnan(b)) {
     return std::isnan(a) && std::isnan(b);
   }
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  return testing::bits(a) == testing::bits(b);
 }
 
 bool sameOutcome(const Outcome& a, const Outcome& b) {
@@ -211,8 +212,8 @@ std::string describe(std::uint64_t number, const Outcome& a, const Outcome& b) {
   std::string text = "case " + std::to_string(number) + ":";
   char piece[64];
   for (int i = 0; i < 8; ++i) {
-    std::snprintf(piece, sizeof piece, " %08x/%08x", std::bit_cast<std::uint32_t>(a.floats[i]),
-                  std::bit_cast<std::uint32_t>(b.floats[i]));
+    std::snprintf(piece, sizeof piece, " %08x/%08x", testing::bits(a.floats[i]),
+                  testing::bits(b.floats[i]));
     text += piece;
   }
   for (int i = 0; i < 3; ++i) {
@@ -221,9 +222,8 @@ std::string describe(std::uint64_t number, const Outcome& a, const Outcome& b) {
   }
   text += "; stores";
   for (int i = 0; i < a.stores.count || i < b.stores.count; ++i) {
-    std::snprintf(piece, sizeof piece, " %08x/%08x",
-                  std::bit_cast<std::uint32_t>(a.stores.values[i]),
-                  std::bit_cast<std::uint32_t>(b.stores.values[i]));
+    std::snprintf(piece, sizeof piece, " %08x/%08x", testing::bits(a.stores.values[i]),
+                  testing::bits(b.stores.values[i]));
     text += piece;
   }
   return text;
@@ -333,7 +333,7 @@ int compareFunctions(std::uint64_t step, unsigned threads) {
     workers.emplace_back([&, t] {
       FunctionCounts& c = counts[t];
       for (std::uint64_t i = t; i < patterns; i += threads) {
-        const float x = std::bit_cast<float>(static_cast<std::uint32_t>(i * step));
+        const float x = testing::fromBits(static_cast<std::uint32_t>(i * step));
         if (!std::isfinite(x)) {
           continue;
         }
@@ -411,7 +411,7 @@ int compareFunctions(std::uint64_t step, unsigned threads) {
   std::uint64_t sparse = 0, rawDiffer = 0, differ = 0;
   for (std::uint32_t exponentField = 60; exponentField < 127; ++exponentField) {
     for (std::uint32_t top = 0; top < 4096; ++top) {
-      const float x = std::bit_cast<float>((exponentField << 23) | (top << 11));
+      const float x = testing::fromBits((exponentField << 23) | (top << 11));
       for (const float signed_x : {x, -x}) {
         ++sparse;
         rawDiffer += rawQuadmathDiffers(signed_x) ? 1u : 0u;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "report/table_cell.h"
+#include "support/float_bits.h"
 #include "support/memory_console.h"
 #include "textio/number_reader.h"
 
@@ -36,12 +37,6 @@ float programValue(const std::string& text) {
   float value = 0.0f;
   readReal(memory.source, {}, value);
   return value;
-}
-
-std::string hexBits(float value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08x", std::bit_cast<std::uint32_t>(value));
-  return text;
 }
 
 TEST(TableCell, TheProgramsFloatForEveryNumberForm) {
@@ -87,10 +82,10 @@ TEST(TableCell, TheProgramsFloatForEveryNumberForm) {
     float scanned = 0.0f;
     const CellValue kind = scanCell(text, CellUnit::None, scanned);
     const float expected = programValue(text);
-    if (kind != CellValue::Number || hexBits(scanned) != hexBits(expected)) {
+    if (kind != CellValue::Number || hexBits(bits(scanned)) != hexBits(bits(expected))) {
       failures += "\n  \"" + text + "\": " +
-                  (kind == CellValue::Number ? hexBits(scanned) : std::string("no number")) +
-                  ", the program reads " + hexBits(expected);
+                  (kind == CellValue::Number ? hexBits(bits(scanned)) : std::string("no number")) +
+                  ", the program reads " + hexBits(bits(expected));
     }
     // The same text with a decimal comma, where it has a point.
     std::string comma = text;
@@ -99,7 +94,7 @@ TEST(TableCell, TheProgramsFloatForEveryNumberForm) {
       comma[point] = ',';
       float withComma = 0.0f;
       if (scanCell(comma, CellUnit::None, withComma) != CellValue::Number ||
-          hexBits(withComma) != hexBits(expected)) {
+          hexBits(bits(withComma)) != hexBits(bits(expected))) {
         failures += "\n  \"" + comma + "\": not the value of \"" + text + "\"";
       }
     }
@@ -170,10 +165,10 @@ TEST(TableCell, UnitsByTheColumnsKindAndTextsThatAreNoNumber) {
   for (const Case& c : cases) {
     float value = 0.0f;
     const CellValue kind = scanCell(c.text, c.unit, value);
-    if (kind != c.kind || (kind == N && hexBits(value) != hexBits(c.value))) {
+    if (kind != c.kind || (kind == N && hexBits(bits(value)) != hexBits(bits(c.value)))) {
       failures += "\n  \"" + c.text + "\": kind " + std::to_string(static_cast<int>(kind)) +
-                  " value " + hexBits(value) + ", expected kind " +
-                  std::to_string(static_cast<int>(c.kind)) + " value " + hexBits(c.value);
+                  " value " + hexBits(bits(value)) + ", expected kind " +
+                  std::to_string(static_cast<int>(c.kind)) + " value " + hexBits(bits(c.value));
     }
   }
   EXPECT_EQ(failures, "");

@@ -3,9 +3,11 @@
 // scripted input and captured output and error report, for tests of single reads and writes.
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "textio/console.h"
+#include "textio/data_file.h"
 #include "textio/line_source.h"
 
 namespace torivect::testing {
@@ -23,6 +25,17 @@ struct MemorySource {
   std::string bytes;
   LineSource source;
 };
+
+// An input data file over the given bytes, which are not copied and must outlive it: the
+// batch run's input file "rows" as the row reader sees it, read in blocks of the given limits.
+// The caller closes file.source.
+inline void openMemoryRows(DataFile& file, std::string_view bytes, LineLimits limits = {}) {
+  file.access = DataFileAccess::ReadOnly;
+  file.source.name(kDataFileChannel, std::string("rows"));
+  file.source.open(
+      ByteChannel{-1, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0},
+      limits);
+}
 
 // The console attached to memory: input bytes, captured output and error report.
 struct MemoryConsole {

@@ -1,5 +1,7 @@
 #include "support/program_run.h"
 
+#include "support/lines.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -159,11 +161,7 @@ std::vector<std::string> programCommandLine(const ProgramRun& run) {
 pid_t spawnProgram(const ProgramRun& run, posix_spawn_file_actions_t& actions,
                    const posix_spawnattr_t* attributes) {
   std::vector<std::string> words = programCommandLine(run);
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argvOf(words);
   if (!run.workingDirectory.empty()) {
     posix_spawn_file_actions_addchdir_np(&actions, run.workingDirectory.c_str());
   }
@@ -174,6 +172,21 @@ pid_t spawnProgram(const ProgramRun& run, posix_spawn_file_actions_t& actions,
     throw std::runtime_error(std::string("cannot start ") + argv[0] + ": " +
                              std::strerror(spawned));
   }
+  return pid;
+}
+
+// The same with no signal blocked and SIGPIPE at its default, whatever the test process has.
+pid_t spawnWithDefaultSignals(const ProgramRun& run, posix_spawn_file_actions_t& actions) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  sigaddset(&signals, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  const pid_t pid = spawnProgram(run, actions, &attributes);
+  posix_spawnattr_destroy(&attributes);
   return pid;
 }
 
@@ -353,16 +366,7 @@ ProgramResult runTorivect(const ProgramRun& run) {
   for (int closed : run.closedStreams) {
     posix_spawn_file_actions_addclose(&actions, closed);
   }
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t signals;
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  sigaddset(&signals, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  const pid_t pid = spawnProgram(run, actions, &attributes);
-  posix_spawnattr_destroy(&attributes);
+  const pid_t pid = spawnWithDefaultSignals(run, actions);
   int status = 0;
   struct rusage usage {};
   while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
@@ -401,29 +405,14 @@ int startProgramOn(const ProgramRun& run, int in, int out, int err) {
   posix_spawn_file_actions_adddup2(&actions, in, 0);
   posix_spawn_file_actions_adddup2(&actions, out, 1);
   posix_spawn_file_actions_adddup2(&actions, err, 2);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t signals;
-  sigemptyset(&signals);
-  posix_spawnattr_setsigmask(&attributes, &signals);
-  sigaddset(&signals, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &signals);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  const pid_t pid = spawnProgram(run, actions, &attributes);
-  posix_spawnattr_destroy(&attributes);
+  const pid_t pid = spawnWithDefaultSignals(run, actions);
   return pid;
 }
 
 #endif
 
 std::vector<std::string> errorLines(const ProgramResult& result) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(result.err);
-  while (std::getline(in, line)) {
-    lines.push_back(line);
-  }
-  return lines;
+  return splitLines(result.err);
 }
 
 std::string makeTempDirectory() {

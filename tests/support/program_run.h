@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/command_words.h"
+
 namespace torivect::testing {
 
 struct ProgramRun {
@@ -73,6 +75,16 @@ std::vector<std::string> errorLines(const ProgramResult& result);
 // with removeTree (tests leave nothing behind on success).
 std::string makeTempDirectory();
 void removeTree(const std::string& path);
+
+// A fresh temporary directory for one test, removed with all it holds when it goes.
+struct TempDirectory {
+  TempDirectory() : path(makeTempDirectory()) {}
+  ~TempDirectory() { removeTree(path); }
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+  std::string file(const std::string& name) const { return path + "/" + name; }
+  std::string path;
+};
 
 // A fresh temporary directory as the working directory, so that the names a test opens stay
 // short and relative, as a user types them. Leaving goes back to the directory the test

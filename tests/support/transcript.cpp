@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
-
-#include <gtest/gtest.h>
 
 namespace torivect::testing {
 namespace {
@@ -35,6 +34,40 @@ std::vector<std::pair<std::string, std::string>> treeFiles(const fs::path& root)
   return files;
 }
 
+// A text in double quotes with its control characters, quotes and backslashes escaped, for
+// messages that show where two texts differ.
+std::string shownQuoted(std::string_view text) {
+  std::string q = "\"";
+  for (char c : text) {
+    switch (c) {
+    case '\r':
+      q += "\\r";
+      break;
+    case '\n':
+      q += "\\n";
+      break;
+    case '\t':
+      q += "\\t";
+      break;
+    case '"':
+    case '\\':
+      q += '\\';
+      q += c;
+      break;
+    default:
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X",
+                      static_cast<unsigned>(static_cast<unsigned char>(c)));
+        q += hex;
+      } else {
+        q += c;
+      }
+    }
+  }
+  return q + "\"";
+}
+
 std::string lineAt(std::string_view text, std::size_t begin) {
   std::size_t end = text.find('\n', begin);
   return std::string(text.substr(begin, end == std::string_view::npos ? end : end - begin + 1));
@@ -60,7 +93,7 @@ Transcript loadTranscript(std::string_view name) {
   for (const char* ending : {".in", ".out", ".err", ".status"}) {
     std::error_code ec;
     if (!fs::is_regular_file(base.string() + ending, ec)) {
-      ADD_FAILURE() << "transcript " << t.name << " has no " << ending << " file";
+      t.faults.push_back("transcript " + t.name + " has no " + ending + " file");
     }
   }
   t.input = readFile(base.string() + ".in");
@@ -69,7 +102,7 @@ Transcript loadTranscript(std::string_view name) {
   const std::string status = readFile(base.string() + ".status");
   std::from_chars(status.data(), status.data() + status.size(), t.exitStatus);
   if (status != std::to_string(t.exitStatus) + "\n") {
-    ADD_FAILURE() << "transcript " << t.name << ": the .status file is not one number and LF";
+    t.faults.push_back("transcript " + t.name + ": the .status file is not one number and LF");
   }
   return t;
 }
@@ -78,7 +111,7 @@ std::string transcriptOutput(std::string_view name) {
   const std::string path = (folder() / std::string(name)).string() + ".out";
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    ADD_FAILURE() << "no transcript " << name;
+    return "(no transcript " + std::string(name) + ")"; // no output is this text
   }
   return readFile(path);
 }
@@ -93,12 +126,12 @@ std::string firstDifference(std::string_view expected, std::string_view actual) 
       1 + static_cast<std::size_t>(std::count(
               expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(lineBegin), '\n'));
   return "line " + std::to_string(lineNumber) + ": expected " +
-         ::testing::PrintToString(lineAt(expected, lineBegin)) + ", got " +
-         ::testing::PrintToString(lineAt(actual, lineBegin));
+         shownQuoted(lineAt(expected, lineBegin)) + ", got " +
+         shownQuoted(lineAt(actual, lineBegin));
 }
 
 std::vector<std::string> checkTranscript(const Transcript& t) {
-  std::vector<std::string> faults;
+  std::vector<std::string> faults = t.faults;
   const fs::path base = folder() / t.name;
   const std::string dir = makeTempDirectory();
   std::error_code ec;
@@ -122,7 +155,7 @@ std::vector<std::string> checkTranscript(const Transcript& t) {
     const std::string g = i < got.size() ? got[i] : "(no line)";
     if (w != g) {
       faults.push_back("standard error line " + std::to_string(i + 1) + ": expected " +
-                       ::testing::PrintToString(w) + ", got " + ::testing::PrintToString(g));
+                       shownQuoted(w) + ", got " + shownQuoted(g));
     }
   }
   if (r.err != t.err && want == got) {

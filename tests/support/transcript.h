@@ -24,16 +24,19 @@ struct Transcript {
   std::string out;
   std::string err;
   int exitStatus = 0;
+  std::vector<std::string> faults; // what is wrong with the session's files themselves
 };
 
 // The names of all sessions in the folder (one per .in file), sorted.
 std::vector<std::string> transcriptNames();
 
-// Reads one session's files; a missing file is a test failure.
+// Reads one session's files; a missing or malformed file is one of its faults, which
+// checkTranscript reports with the rest.
 Transcript loadTranscript(std::string_view name);
 
 // The expected standard output of a session, for tests that run the same screens with other
-// files or other answers that change nothing on the screen.
+// files or other answers that change nothing on the screen. A session that is not there
+// gives "(no transcript NAME)", which no run writes.
 std::string transcriptOutput(std::string_view name);
 
 // Runs the session in a fresh working directory and returns what differs, one line per

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/float_bits.h"
 #include "textio/line_output.h"
 #include "textio/line_source.h"
 #include "textio/number_fields.h"
@@ -54,12 +55,6 @@ struct SweepFigures {
   }
 };
 
-inline std::string hexPattern(std::uint32_t bits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", bits);
-  return text;
-}
-
 // Reads back every finite pattern of the sweep in both printed forms. The texts are read in
 // batches, one line each, from one in-memory source per batch.
 inline SweepFigures sweepRoundTrip(std::uint64_t first, std::uint64_t end, std::uint64_t stride) {
@@ -75,14 +70,14 @@ inline SweepFigures sweepRoundTrip(std::uint64_t first, std::uint64_t end, std::
         ByteChannel{-1, reinterpret_cast<const unsigned char*>(text.data()), text.size(), 0});
     std::size_t lineStart = 0;
     for (std::uint32_t want : patterns) {
-      float value = std::bit_cast<float>(~want); // anything but the expected bits
+      float value = fromBits(~want); // anything but the expected bits
       readReal(source, {}, value);
-      const std::uint32_t got = std::bit_cast<std::uint32_t>(value);
+      const std::uint32_t got = bits(value);
       const std::size_t lineEnd = text.find('\n', lineStart);
       ++figures.cases;
       if (got != want) {
-        figures.mismatch(text.substr(lineStart, lineEnd - lineStart) + ": read " + hexPattern(got) +
-                         ", printed from " + hexPattern(want));
+        figures.mismatch(text.substr(lineStart, lineEnd - lineStart) + ": read " + hexBits(got) +
+                         ", printed from " + hexBits(want));
       }
       lineStart = lineEnd + 1;
     }
@@ -92,7 +87,7 @@ inline SweepFigures sweepRoundTrip(std::uint64_t first, std::uint64_t end, std::
   };
   for (std::uint64_t p = first; p < end; p += stride) {
     const auto bits = static_cast<std::uint32_t>(p);
-    const float v = std::bit_cast<float>(bits);
+    const float v = fromBits(bits);
     if (!std::isfinite(v)) {
       continue;
     }
@@ -136,12 +131,12 @@ inline SweepFigures sweepFixed(std::uint64_t first, std::uint64_t end, std::uint
   SweepFigures figures;
   for (std::uint64_t p = first; p < end; p += stride) {
     const auto bits = static_cast<std::uint32_t>(p);
-    const float v = std::bit_cast<float>(bits);
+    const float v = fromBits(bits);
     const std::string got = formatFixed(v);
     const std::string want = referenceFixed(v);
     ++figures.cases;
     if (got != want) {
-      figures.mismatch(hexPattern(bits) + ": [" + got + "], the rules give [" + want + "]");
+      figures.mismatch(hexBits(bits) + ": [" + got + "], the rules give [" + want + "]");
     }
   }
   return figures;
@@ -165,7 +160,7 @@ inline std::vector<PatternRange> fixedEdgeRanges() {
   const std::array<float, 5> edges = {999.995f, -99.995f, 1000.0f, -100.0f, -1000.0f};
   std::vector<PatternRange> ranges;
   for (float edge : edges) {
-    const std::uint64_t p = std::bit_cast<std::uint32_t>(edge);
+    const std::uint64_t p = bits(edge);
     ranges.push_back({p - kAround, p + kAround});
   }
   ranges.push_back({0, kAround});                   // +0 and the smallest subnormals

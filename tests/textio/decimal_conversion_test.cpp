@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "number_reading_support.h"
+#include "support/lines.h"
+#include "support/program_run.h"
 #include "textio/decimal_conversion.h"
 #include "textio/number_reader.h"
 
@@ -96,14 +98,11 @@ int countMismatches(const std::vector<Case>& cases) {
 }
 
 std::vector<std::string> fileLines(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(file, line)) {
+  std::vector<std::string> lines = testing::splitLines(testing::readFile(path));
+  for (std::string& line : lines) {
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
-    lines.push_back(line);
   }
   return lines;
 }
@@ -212,8 +211,8 @@ std::string randomDecimal(Generator& g) {
 // tie itself, a value a hair above it and one just below it.
 std::vector<std::string> halfwayDecimals(Generator& g) {
   const auto bits = static_cast<std::uint32_t>(g.below(0x7F7FFFFFu));
-  const double low = static_cast<double>(std::bit_cast<float>(bits));
-  const double high = static_cast<double>(std::bit_cast<float>(bits + 1));
+  const double low = static_cast<double>(testing::fromBits(bits));
+  const double high = static_cast<double>(testing::fromBits(bits + 1));
   const double middle = low / 2 + high / 2; // exact: both halves and their sum fit a double
   char text[256];
   std::snprintf(text, sizeof text, "%.170e", middle); // more digits than any midpoint has

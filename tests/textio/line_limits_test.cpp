@@ -2,7 +2,7 @@
 // every kind of read, values and line ends split across input blocks of every small size, and
 // the rule that an over-long line fails with the record-length text whatever else is wrong on
 // it. The program's own limits (1,000,000,000 characters, 256 KiB blocks) are the same code
-// with other parameters; tests/menu/long_line_test.cpp runs them on the built program.
+// with other parameters; tests/program/menu/long_line_test.cpp runs them on the built program.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "number_reading_support.h"
+#include "support/stop_catcher.h"
 #include "textio/console.h"
 #include "textio/fatal_stop.h"
 #include "textio/line_input.h"
@@ -22,20 +23,13 @@ namespace {
 
 using testing::MemoryConsole;
 
-// A stop as the handler saw it, copied before the handler unwinds.
-struct Stopped {
-  std::string text;
-};
-
-void unwindWithStop(const StopEvent& stop) {
+// A stop as the cases show it: the problem (the record-length text shortened), its line, its
+// item and what was found there.
+std::string shownStop(const testing::CaughtStop& stop) {
   std::ostringstream text;
-  std::string problem(stop.problem);
-  if (problem == "Reading more data than the record size (RECL)") {
-    problem = "RECL";
-  }
-  text << problem << " line " << stop.where.lineNumber << " item " << stop.where.itemNumber << " ["
-       << stop.where.found << "]";
-  throw Stopped{text.str()};
+  text << (stop.problem == "Reading more data than the record size (RECL)" ? "RECL" : stop.problem)
+       << " line " << stop.lineNumber << " item " << stop.itemNumber << " [" << stop.found << "]";
+  return text.str();
 }
 
 enum class Read { Choice, Name, Real, Integer, Row };
@@ -44,7 +38,7 @@ enum class Read { Choice, Name, Real, Integer, Row };
 // line starts: "value | next choice", or the stop with its location.
 std::string readOnce(Read read, const std::string& input, LineLimits limits) {
   MemoryConsole c(input, limits);
-  const StopHandler before = setStopHandler(unwindWithStop);
+  const testing::StopCatcher catcher;
   std::ostringstream shown;
   shown.precision(9); // every float digit that counts
   try {
@@ -79,10 +73,9 @@ std::string readOnce(Read read, const std::string& input, LineLimits limits) {
     }
     }
     shown << " | next " << readChoice();
-  } catch (const Stopped& stop) {
-    shown.str(stop.text);
+  } catch (const testing::CaughtStop& stop) {
+    shown.str(shownStop(stop));
   }
-  setStopHandler(before);
   return shown.str();
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "support/float_bits.h"
+#include "support/memory_console.h"
 #include "textio/console.h"
 #include "textio/line_output.h"
 #include "textio/number_fields.h"
@@ -61,7 +62,7 @@ TEST(FormatFixed, FieldTable) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message()
-                 << "value bits 0x" << std::hex << std::bit_cast<std::uint32_t>(row.value));
+                 << "value bits " << testing::hexBits(testing::bits(row.value)));
     std::string field = formatFixed(row.value);
     EXPECT_EQ(field.size(), 6u);
     EXPECT_EQ(field, row.field);
@@ -90,12 +91,8 @@ TEST(FormatInteger, FieldTable) {
 
 class ConsoleCapture : public ::testing::Test {
 protected:
-  void SetUp() override {
-    attachConsole(ByteChannel{-1, nullptr, 0, 0}, OutputChannel{-1, &out}, OutputChannel{-1, &err});
-  }
-  void TearDown() override { detachConsole(); }
-  std::string out;
-  std::string err;
+  testing::MemoryConsole console{""};
+  std::string& out = console.out;
 };
 
 TEST_F(ConsoleCapture, WholeLines) {

@@ -10,23 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "support/stop_catcher.h"
 #include "textio/fatal_stop.h"
 #include "textio/line_source.h"
 
 namespace torivect {
 namespace {
 
-struct Stopped {
-  std::string text;
-};
-
-void unwindWithStop(const StopEvent& stop) {
-  std::string problem(stop.problem);
-  if (problem == "Reading more data than the record size (RECL)") {
-    problem = "RECL";
-  }
-  throw Stopped{problem + " line " + std::to_string(stop.where.lineNumber) + " [" +
-                std::string(stop.where.found) + "]"};
+// A stop as the cases show it: the problem (the record-length text shortened), its line and
+// what was found there.
+std::string shownStop(const testing::CaughtStop& stop) {
+  const std::string problem =
+      stop.problem == "Reading more data than the record size (RECL)" ? "RECL" : stop.problem;
+  return problem + " line " + std::to_string(stop.lineNumber) + " [" + stop.found + "]";
 }
 
 const std::size_t kBlockSizes[] = {1, 2, 3, 5, kInputBlockSize};
@@ -43,7 +39,7 @@ std::string textLines(const std::string& input, std::size_t blockSize,
   LineSource source;
   source.name(kDataFileChannel, std::string("rows"));
   source.open(channel, LineLimits{maxLineLength, blockSize});
-  const StopHandler before = setStopHandler(unwindWithStop);
+  const testing::StopCatcher catcher;
   std::string shown;
   try {
     if (header && !source.skipLine()) {
@@ -60,10 +56,9 @@ std::string textLines(const std::string& input, std::size_t blockSize,
     }
     shown += "end " + std::to_string(source.lineNumber()) + " text " +
              std::to_string(source.lastTextLine());
-  } catch (const Stopped& stop) {
-    shown += stop.text;
+  } catch (const testing::CaughtStop& stop) {
+    shown += shownStop(stop);
   }
-  setStopHandler(before);
   source.close();
   return shown;
 }

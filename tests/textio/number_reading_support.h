@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,10 @@
 #endif
 
 #include "support/float_bits.h"
+#include "support/lines.h"
 #include "support/memory_console.h"
 #include "support/program_run.h"
+#include "support/stop_catcher.h"
 #include "textio/console.h"
 #include "textio/fatal_stop.h"
 #include "textio/line_source.h"
@@ -32,32 +35,16 @@ struct StopReport {
 
 // The report text split at LF; a last piece without LF is marked.
 inline std::vector<std::string> reportLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t lf = text.find('\n', start);
-    if (lf == std::string::npos) {
-      lines.push_back(text.substr(start) + "<no LF>");
-      break;
-    }
-    lines.push_back(text.substr(start, lf - start));
-    start = lf + 1;
+  std::vector<std::string> lines = splitLines(text);
+  if (!text.empty() && text.back() != '\n') {
+    lines.back() += "<no LF>";
   }
   return lines;
 }
 
 // Where the test process cannot fork (Windows; a qemu guest, whose forked child never
-// returns), the body runs in the test process itself: a stop handler writes the standard
-// report and leaves by an exception, which ends the body as the process end would.
-struct StopUnwind {
-  int exitStatus = 0;
-};
-
-inline void unwindAtStop(const StopEvent& stop) {
-  writeStopReport(stop);
-  throw StopUnwind{stop.exitStatus};
-}
-
+// returns), the body runs in the test process itself: the stop writes the standard report
+// and leaves by an exception, which ends the body as the process end would.
 template <typename Body>
 StopReport runUntilStopInProcess(const std::string& consoleInput, Body body) {
   StopReport report;
@@ -65,15 +52,15 @@ StopReport runUntilStopInProcess(const std::string& consoleInput, Body body) {
   attachConsole(ByteChannel{-1, reinterpret_cast<const unsigned char*>(consoleInput.data()),
                             consoleInput.size(), 0},
                 OutputChannel{-1, nullptr}, OutputChannel{-1, &err});
-  const StopHandler before = setStopHandler(unwindAtStop);
-  try {
-    body();
-    report.returned = true;
-    report.exitStatus = 99; // as the forked run reports it
-  } catch (const StopUnwind& stop) {
-    report.exitStatus = stop.exitStatus;
+  {
+    const StopCatcher catcher(AtStop::ReportThenUnwind);
+    if (const std::optional<CaughtStop> stop = catcher.run(body)) {
+      report.exitStatus = stop->exitStatus;
+    } else {
+      report.returned = true;
+      report.exitStatus = 99; // as the forked run reports it
+    }
   }
-  setStopHandler(before);
   detachConsole();
   report.lines = reportLines(err);
   return report;

@@ -9,20 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/memory_console.h"
+#include "support/stop_catcher.h"
 #include "textio/data_file.h"
 #include "textio/fatal_stop.h"
 #include "textio/row_reader.h"
 
 namespace torivect {
 namespace {
-
-struct Stopped {
-  std::string problem;
-};
-
-void unwindWithStop(const StopEvent& stop) {
-  throw Stopped{std::string(stop.problem)};
-}
 
 const char* breakName(RowBreak broken) {
   switch (broken) {
@@ -45,13 +39,8 @@ const char* breakName(RowBreak broken) {
 // or the stop's problem.
 std::string rowsOf(const std::string& input, RowForm form, std::int64_t maxLine = kMaxLineLength) {
   DataFile file;
-  file.access = DataFileAccess::ReadOnly;
-  ByteChannel channel;
-  channel.data = reinterpret_cast<const unsigned char*>(input.data());
-  channel.size = input.size();
-  file.source.name(kDataFileChannel, std::string("rows"));
-  file.source.open(channel, LineLimits{maxLine, 3}); // lines split across blocks
-  const StopHandler before = setStopHandler(unwindWithStop);
+  testing::openMemoryRows(file, input, LineLimits{maxLine, 3}); // lines split across blocks
+  const testing::StopCatcher catcher;
   std::ostringstream shown;
   try {
     RowReader reader = startRows(file);
@@ -69,10 +58,9 @@ std::string rowsOf(const std::string& input, RowForm form, std::int64_t maxLine 
       }
       shown << (row.valueLeft ? " +" : "") << " | ";
     }
-  } catch (const Stopped& stop) {
+  } catch (const testing::CaughtStop& stop) {
     shown << stop.problem;
   }
-  setStopHandler(before);
   file.source.close();
   return shown.str();
 }

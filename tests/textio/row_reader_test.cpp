@@ -8,6 +8,7 @@
 
 #include "support/name_field.h"
 #include "support/program_run.h"
+#include "support/stop_catcher.h"
 #include "textio/console.h"
 #include "textio/data_file.h"
 #include "textio/fatal_stop.h"
@@ -18,29 +19,13 @@ namespace {
 
 using testing::nameField;
 
-struct RowStop {
-  std::string problem;
-  std::string location;
-};
-
-void unwind(const StopEvent& stop) {
-  RowStop seen{std::string(stop.problem), formatLocationLine(stop.where)};
-  closeOpenDataFile();
-  throw seen;
-}
-
 class RowReaderTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    scratch_ = testing::enterScratchDirectory();
-    before_ = setStopHandler(unwind);
-  }
-  void TearDown() override {
-    setStopHandler(before_);
-    EXPECT_TRUE(testing::leaveScratchDirectory(scratch_));
-  }
+  void SetUp() override { scratch_ = testing::enterScratchDirectory(); }
+  void TearDown() override { EXPECT_TRUE(testing::leaveScratchDirectory(scratch_)); }
   testing::ScratchWorkingDirectory scratch_;
-  StopHandler before_ = nullptr;
+  // A failing row leaves by an exception, its file written out and closed.
+  const testing::StopCatcher catcher_{testing::AtStop::CloseFileThenUnwind};
 };
 
 TEST_F(RowReaderTest, LeftOutValuesCarryOverFromTheRowBefore) {
@@ -91,9 +76,9 @@ TEST_F(RowReaderTest, FailingRowNamesItselfAndTheFile) {
       (void)readRow(reader);
       ADD_FAILURE() << "the second row was read";
       closeDataFile(file);
-    } catch (const RowStop& stop) {
+    } catch (const testing::CaughtStop& stop) {
       EXPECT_EQ(stop.problem, row.problem);
-      EXPECT_EQ(stop.location, row.location);
+      EXPECT_EQ(stop.locationLine, row.location);
     }
   }
 }

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/memory_console.h"
+#include "support/stop_catcher.h"
 #include "textio/data_file.h"
 #include "textio/fatal_stop.h"
 #include "textio/row_reader.h"
@@ -15,25 +17,12 @@
 namespace torivect {
 namespace {
 
-struct Stopped {
-  std::string problem;
-};
-
-void unwindWithStop(const StopEvent& stop) {
-  throw Stopped{std::string(stop.problem)};
-}
-
 // The rows read while text follows, "a b c d" each, with " +" when a value was left on the
 // row's last line and "@N" for that line's number; or the stop's problem.
 std::string rowsOf(const std::string& input) {
   DataFile file;
-  file.access = DataFileAccess::ReadOnly;
-  ByteChannel channel;
-  channel.data = reinterpret_cast<const unsigned char*>(input.data());
-  channel.size = input.size();
-  file.source.name(kDataFileChannel, std::string("rows"));
-  file.source.open(channel, LineLimits{kMaxLineLength, 3}); // lines split across blocks
-  const StopHandler before = setStopHandler(unwindWithStop);
+  testing::openMemoryRows(file, input, LineLimits{kMaxLineLength, 3}); // lines split across blocks
+  const testing::StopCatcher catcher;
   std::ostringstream shown;
   try {
     RowReader reader = startRows(file);
@@ -42,10 +31,9 @@ std::string rowsOf(const std::string& input) {
       shown << row.values[0] << " " << row.values[1] << " " << row.values[2] << " " << row.values[3]
             << "@" << file.source.lineNumber() << (row.valueLeft ? " +" : "") << " | ";
     }
-  } catch (const Stopped& stop) {
+  } catch (const testing::CaughtStop& stop) {
     shown << stop.problem;
   }
-  setStopHandler(before);
   file.source.close();
   return shown.str();
 }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/memory_console.h"
 #include "support/program_run.h"
 #include "textio/console.h"
 #include "textio/data_file.h"
@@ -80,12 +81,7 @@ TEST_F(StopHandlerTest, ConsoleReadFailuresAreHandedOverAsData) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.input);
-    std::string input = row.input;
-    std::string out;
-    std::string err;
-    attachConsole(
-        ByteChannel{-1, reinterpret_cast<const unsigned char*>(input.data()), input.size(), 0},
-        OutputChannel{-1, &out}, OutputChannel{-1, &err});
+    testing::MemoryConsole console(row.input);
     SeenStop seen;
     bool stopped = false;
     try {
@@ -97,7 +93,6 @@ TEST_F(StopHandlerTest, ConsoleReadFailuresAreHandedOverAsData) {
       seen = stop;
       stopped = true;
     }
-    detachConsole();
     ASSERT_TRUE(stopped);
     EXPECT_EQ(seen.kind, StopKind::IoFailure);
     EXPECT_EQ(seen.exitStatus, 2);
@@ -108,7 +103,7 @@ TEST_F(StopHandlerTest, ConsoleReadFailuresAreHandedOverAsData) {
     EXPECT_EQ(seen.lineNumber, row.lineNumber);
     EXPECT_EQ(seen.itemNumber, 1);
     EXPECT_EQ(seen.found, row.found);
-    EXPECT_EQ(err, "") << "the handler, not the standard report, speaks";
+    EXPECT_EQ(console.err, "") << "the handler, not the standard report, speaks";
   }
 }
 
