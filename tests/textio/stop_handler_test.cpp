@@ -154,6 +154,13 @@ TEST_F(StopHandlerTest, EveryStopCarriesItsCause) {
   };
   std::string failed;
   for (const Row& row : rows) {
+#ifdef _WIN32
+    // Windows keeps no read-only mode from chmod, and opening a directory is its own story
+    // there (the platform tests cover it): the console rows only.
+    if (row.step == Step::RecordToReadOnlyFile || row.step == Step::OpenDirectoryForOutput) {
+      continue;
+    }
+#endif
     std::string input = row.input;
     std::string out;
     std::string err;
