@@ -1,5 +1,7 @@
 #include "program/report/fifo_feed.h"
 
+#ifndef _WIN32 // FIFOs and SIGPIPE: the tests that use them skip on Windows
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -88,3 +90,5 @@ ProgramResult runReportOnAMillionRows(std::vector<std::string> arguments, const 
 }
 
 } // namespace torivect::testing
+
+#endif
