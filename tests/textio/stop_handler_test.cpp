@@ -13,6 +13,7 @@
 
 #include "support/memory_console.h"
 #include "support/program_run.h"
+#include "support/stop_catcher.h"
 #include "textio/console.h"
 #include "textio/data_file.h"
 #include "textio/fatal_stop.h"
@@ -23,20 +24,9 @@
 namespace torivect {
 namespace {
 
-// What a handler was handed, copied (the views end with the stop).
-struct SeenStop {
-  StopKind kind = StopKind::IoFailure;
-  StopCause cause = StopCause::SystemError;
-  std::string problem;
-  std::string operation;
-  std::string detail;
-  int channel = 0;
-  std::string fileName;
-  std::int64_t lineNumber = 0;
-  int itemNumber = 0;
-  std::string found;
-  int exitStatus = 0;
-};
+// What a handler was handed, copied: the kit's record of a stop (this file tests the hook
+// itself, so its handlers are its own).
+using SeenStop = testing::CaughtStop;
 
 void recordAndUnwind(const StopEvent& stop) {
   SeenStop seen;

@@ -76,19 +76,30 @@ bool cleanUtf8(const std::string& text) {
   return true;
 }
 
+// A name with a line end, a control byte, a byte that is no UTF-8 and a backslash, and the
+// form the outputs show it in.
+const std::string kOddName = "a\nb\x01\xFF\\c.txt";
+const std::string kOddNameShown = "a\\nb\\x01\\xff\\\\c.txt";
+
+// Why such a name cannot be made here; empty where it can.
+std::string oddNamesRefused() {
+#ifdef _WIN32
+  return "Windows takes no line end or control character in a file name";
+#else
+  return underEmulator() ? "the emulated file system does not take these bytes in a name" : "";
+#endif
+}
+
 // A file whose name holds a line end, a control byte, a byte that is no UTF-8 and a backslash:
 // the summary names its left-out row on one line, the page lists it in the same escaped form
 // and stays clean UTF-8 without control characters.
 TEST(FiguresShownText, AnOddFileNameInTheSummaryAndThePage) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows takes no line end or control character in a file name";
-#endif
-  if (underEmulator()) {
-    GTEST_SKIP() << "the emulated file system does not take these bytes in a name";
+  if (const std::string why = oddNamesRefused(); !why.empty()) {
+    GTEST_SKIP() << why;
   }
   std::string dir = makeTempDirectory();
-  const std::string name = "a\nb\x01\xFF\\c.txt";
-  const std::string shown = "a\\nb\\x01\\xff\\\\c.txt";
+  const std::string& name = kOddName;
+  const std::string& shown = kOddNameShown;
   writeFile(dir + "/" + name, "nan 90 0 0\n1 90 0.5 90\n");
   ProgramResult result = runReport(dir, {"--html", "page.html", "--svg", "plot", name});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
@@ -110,15 +121,12 @@ TEST(FiguresShownText, AnOddFileNameInTheSummaryAndThePage) {
 // The messages name a file in the same escaped form: one line on standard error whatever the
 // name holds.
 TEST(FiguresShownText, AnOddFileNameInTheMessages) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows takes no line end or control character in a file name";
-#endif
-  if (underEmulator()) {
-    GTEST_SKIP() << "the emulated file system does not take these bytes in a name";
+  if (const std::string why = oddNamesRefused(); !why.empty()) {
+    GTEST_SKIP() << why;
   }
   std::string dir = makeTempDirectory();
-  const std::string name = "a\nb\x01\xFF\\c.txt";
-  const std::string shown = "a\\nb\\x01\\xff\\\\c.txt";
+  const std::string& name = kOddName;
+  const std::string& shown = kOddNameShown;
   writeFile(dir + "/bad" + name, "1 90 x 0\n");
   writeFile(dir + "/long" + name, "1 2 3 4 5\n");
   writeFile(dir + "/rows.txt", "1 90 0.5 90\n");
