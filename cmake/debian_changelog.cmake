@@ -12,7 +12,8 @@
 # release without a change, a line longer than Debian's 80 columns, or a newest release
 # other than VERSION stops the configuration with the file and line.
 function(torivect_debian_changelog markdown output version maintainer)
-  # Read line by line without CMake lists, so that a ";" or a bracket stays text.
+  # Read line by line without CMake lists, so that a ";" or a bracket stays text (file(READ)
+  # gives CR LF line ends as LF).
   file(READ ${markdown} content)
   set(text "")
   set(release "")
@@ -31,9 +32,7 @@ function(torivect_debian_changelog markdown output version maintainer)
     endif()
     math(EXPR number "${number} + 1")
     set(where "${markdown}:${number}")
-    if(line MATCHES "\r")
-      message(FATAL_ERROR "${where}: a carriage return (the file must have LF line ends)")
-    elseif(line MATCHES "^## ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+    if(line MATCHES "^## ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
       set(next_version ${CMAKE_MATCH_1})
       torivect_rfc2822_date(${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} date "${where}")
       torivect_close_release()
