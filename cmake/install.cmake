@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place: the program, its manual page, and the README, the
-# notes in docs/ and the licence as its documentation. The companion torivect-report brings
-# its own rules (src/report) and lands in the same directories.
+# notes in docs/ (with the report example's table, text and plots) and the licence as its
+# documentation. The companion torivect-report brings its own rules (src/report) and lands in
+# the same directories; cmake/package.cmake adds the copyright file and the changelog.
 include(GNUInstallDirs)
 
 install(TARGETS torivect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -3,28 +3,14 @@
 # arithmetic dump byte for byte with the native x86-64 build's.
 #   scripts/cross.sh aarch64   # Debian's aarch64 cross compiler, tests under qemu-aarch64
 #   scripts/cross.sh mingw     # MinGW-w64, tests under Wine
-# Installs the packages it needs when they are missing (as root, or through sudo).
+# Installs the packages it needs when they are missing (as root, or through sudo). The
+# aarch64 build's arm64 libraries bring libc6:arm64, which must be the very version of the
+# host's libc6: where the archive has a newer one, installing them upgrades the host's libc6.
 set -euo pipefail
 exec </dev/null
 cd "$(dirname "$0")/.."
+. scripts/install_missing.sh
 target=${1:?usage: scripts/cross.sh aarch64|mingw}
-
-install_missing() {
-  local missing=()
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed' ||
-      missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "installing: ${missing[*]}"
-    local as_root=(env)
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo env)
-    case " ${missing[*]}" in *:arm64*) "${as_root[@]}" dpkg --add-architecture arm64 ;; esac
-    "${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
-    "${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install \
-      -q -y --no-install-recommends "${missing[@]}"
-  fi
-}
 
 case "$target" in
 aarch64)

@@ -3,14 +3,26 @@
 # --variant=minbase, without any build tool), clones this repository into it, and runs the
 # README's two commands there: build and start the program (answering "4" at the menu), then
 # build and run every test. Prints how long each part took. Needs root and the network; takes
-# several minutes, so it is not part of every CI run.
+# several minutes, so it is not part of every CI run. The chroot with the builds takes about
+# 400 MB.
 #
-#   scripts/fresh-machine.sh              chroot in a new folder under /var/tmp, removed after
+#   scripts/fresh-machine.sh              chroot in a new folder under $TMPDIR (/var/tmp when
+#                                         TMPDIR is not set), removed after
+#   scripts/fresh-machine.sh --dir DIR    the new folder under DIR instead
 #   KEEP=1 scripts/fresh-machine.sh       keep the chroot (its path is printed)
 #   MIRROR=URL SUITE=bookworm             another mirror or release (default: this machine's
 #                                         own apt sources and release)
 set -euo pipefail
+parent=${TMPDIR:-/var/tmp}
+if [ $# -eq 2 ] && [ "$1" = --dir ]; then
+  parent=$2
+elif [ $# -ne 0 ]; then
+  echo "usage: scripts/fresh-machine.sh [--dir DIR]" >&2
+  exit 2
+fi
+parent=$(realpath -e "$parent")
 cd "$(dirname "$0")/.."
+. scripts/install_missing.sh
 repo=$(pwd)
 branch=$(git rev-parse --abbrev-ref HEAD)
 
@@ -18,10 +30,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "scripts/fresh-machine.sh: needs root (debootstrap, chroot, mounts)" >&2
   exit 1
 fi
-command -v debootstrap >/dev/null || {
-  echo "installing: debootstrap"
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q debootstrap
-}
+install_missing debootstrap
 
 # The README's commands, exactly as written there (indented code lines).
 build_command=$(grep -m1 '^    scripts/setup.sh && ' README.md | sed 's/^    //')
@@ -52,7 +61,7 @@ if [ -z "$mirror" ]; then
   echo "scripts/fresh-machine.sh: no Debian mirror in this machine's apt sources; set MIRROR" >&2
   exit 1
 fi
-root=$(mktemp -d /var/tmp/torivect-fresh.XXXXXX)
+root=$(mktemp -d "$parent/torivect-fresh.XXXXXX")
 # mktemp makes the folder for root alone; as the chroot's "/" it must be open to the system
 # users that apt and man-db switch to (_apt, man).
 chmod 755 "$root"

@@ -117,7 +117,7 @@ DoubleAngleVector combineCylinders(float m1, float r1, float m2, float r2, Combi
     v.y = store(em1 * sinOf(E::of(r1) * two) + E::of(term));
   } else {
     // The first cylinder's sine term enters as the sine of r1 * -2 (doubling and sign change
-    // are both exact), added: the form the results were established with. It equals
+    // are both exact), added: this form fixes the last bit of the shown results. It equals
     // term - m1 * sin(2 r1) only for a sine that is odd to the last bit, which this form
     // does not ask of any implementation.
     v.y = store(em1 * sinOf(E::of(r1) * E::of(-2)) + E::of(term));
@@ -176,8 +176,8 @@ template <typename E> std::int32_t nearestInteger(float value) {
     return toInt32(truncated);
   }
   // A not-a-number, an infinity or a value out of range: the x87 integer store gives its
-  // "integer indefinite", 0x80000000, for all of them, and these results have always shown
-  // that value; every evaluation type gives it the same way.
+  // "integer indefinite", 0x80000000, for all of them; every evaluation type gives that value
+  // too, so that the shown results do not depend on the build.
   return INT32_MIN;
 }
 

@@ -16,7 +16,7 @@
 //
 // Implementations:
 //   X87Extended                    x87 long double with the C library's sinl, cosl, atanl
-//                                  (TORIVECT_EXTENDED_X87, the reference);
+//                                  (the reference, when neither macro below is set);
 //   X87Extended, quadmath functions x87 arithmetic with correctly rounded sine, cosine and
 //                                  arctangent (TORIVECT_EXTENDED_X87_QUADMATH), for C
 //                                  libraries whose own functions are not good enough;

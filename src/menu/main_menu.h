@@ -1,5 +1,5 @@
 #pragma once
-// The program's only loop: the main menu and its dispatch, the help screen, the exit screen.
+// The main menu: its loop and dispatch, the help screen, the exit screen.
 // Naming: screens and dialogues are upper camel case (MainMenu, HelpScreen, ExitScreen,
 // OverRefractionDialogue, DataFileBatch), the names they are known by; every other operation
 // is lower camel case (readChoice, addSpherocylinders).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch root with DESTDIR and prefix /usr must put exactly these
-# files there, with these modes: the programs, their manual pages, and the README, docs/ and
-# the licence as documentation. The installed program must run from there.
+# files there, with these modes: the programs, their manual pages, and the README, docs/, the
+# licence, the copyright file and the Debian changelog as documentation. The installed
+# program must run from there.
 #   installed_files.sh BUILD_DIR SOURCE_DIR WITH_REPORT(0|1)
 set -euo pipefail
 build=$1
@@ -18,6 +19,8 @@ expected=$(
     echo "644 usr/share/man/man1/torivect.1"
     echo "644 usr/share/doc/torivect/README.md"
     echo "644 usr/share/doc/torivect/LICENSE"
+    echo "644 usr/share/doc/torivect/copyright"
+    echo "644 usr/share/doc/torivect/changelog"
     (cd "$source/docs" && find . -type f) | sed 's|^\./|644 usr/share/doc/torivect/docs/|'
     if [ "$with_report" = 1 ]; then
       echo "755 usr/bin/torivect-report"
