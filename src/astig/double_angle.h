@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "astig/trig_memo.h"
+
 namespace torivect {
 
 static_assert(FLT_MANT_DIG == 24, "float must be IEEE 754 single precision");
@@ -65,15 +67,16 @@ std::int32_t nearestInteger(float value);
 
 namespace evaluated {
 
-// Sine, cosine and arctangent see a single-precision argument and deliver an extended result.
+// Sine, cosine and arctangent see a single-precision argument and deliver an extended result,
+// memoised by the argument's bits (trig_memo.h): the same result as E's own function.
 template <typename E> E sinOf(E argument) {
-  return E::sin(store(argument));
+  return memoised<E, &E::sin>(store(argument));
 }
 template <typename E> E cosOf(E argument) {
-  return E::cos(store(argument));
+  return memoised<E, &E::cos>(store(argument));
 }
 template <typename E> E atanOf(E argument) {
-  return E::atan(store(argument));
+  return memoised<E, &E::atan>(store(argument));
 }
 
 template <typename E> void toPlusCylinder(float& sphere, float& cylinder, float& axis) {
