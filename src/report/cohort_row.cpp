@@ -1,10 +1,10 @@
 #include "report/cohort_row.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "astig/astigmatism_change.h"
 #include "astig/double_angle.h"
+#include "report/axis_trig.h"
 #include "textio/number_fields.h"
 
 namespace torivect::report {
@@ -65,9 +65,9 @@ EyeVector eyeVector(double magnitude, double axisDegrees) {
   EyeVector eye;
   eye.magnitude = magnitude;
   eye.axis = axisModulo180(axisDegrees);
-  const double doubleAngle = 2.0 * eye.axis * std::numbers::pi / 180.0;
-  eye.x = magnitude * std::cos(doubleAngle);
-  eye.y = magnitude * std::sin(doubleAngle);
+  const AxisTrig trig = doubleAngleTrig(eye.axis);
+  eye.x = magnitude * trig.cos;
+  eye.y = magnitude * trig.sin;
   return eye;
 }
 
