@@ -27,11 +27,14 @@ void doubleRange(PointCloud& cloud) {
   }
   cloud.cells.swap(merged);
   cloud.range *= 2.0;
+  cloud.inverseSide *= 0.5;
   cloud.maximumCellCount = maximum;
 }
 
-std::size_t cellIndex(double coordinate, double range) {
-  double position = (coordinate + range) / (2.0 * range) * static_cast<double>(kCells);
+// The product with inverseSide, 1 / (2 * range) and exact as range is a power of two, is the
+// quotient by 2 * range, rounded alike: both are the one exact value, rounded once.
+std::size_t cellIndex(double coordinate, double range, double inverseSide) {
+  double position = (coordinate + range) * inverseSide * static_cast<double>(kCells);
   auto index = static_cast<std::size_t>(position < 0.0 ? 0.0 : position);
   return index < kCells ? index : kCells - 1;
 }
@@ -40,7 +43,8 @@ void binPoint(PointCloud& cloud, double x, double y) {
   while (!inside(cloud.range, x, y)) {
     doubleRange(cloud);
   }
-  std::uint32_t& cell = cloud.cells[cellIndex(y, cloud.range) * kCells + cellIndex(x, cloud.range)];
+  std::uint32_t& cell = cloud.cells[cellIndex(y, cloud.range, cloud.inverseSide) * kCells +
+                                    cellIndex(x, cloud.range, cloud.inverseSide)];
   ++cell;
   cloud.maximumCellCount = cell > cloud.maximumCellCount ? cell : cloud.maximumCellCount;
 }
@@ -48,6 +52,7 @@ void binPoint(PointCloud& cloud, double x, double y) {
 void startBinning(PointCloud& cloud) {
   cloud.binned = true;
   cloud.range = 0.25;
+  cloud.inverseSide = 2.0;
   cloud.cells.assign(kCells * kCells, 0);
   cloud.maximumCellCount = 0;
   for (const PlotPoint& p : cloud.points) {

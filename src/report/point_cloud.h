@@ -23,6 +23,7 @@ struct PointCloud {
   std::vector<PlotPoint> points;    // while count <= kMaxSinglePoints
   bool binned = false;              // the grid holds every point instead
   double range = 0.0;               // half the side of the grid
+  double inverseSide = 0.0;         // 1 / (2 * range), exact: range is a power of two
   std::vector<std::uint32_t> cells; // kDensityCells squared, row by row from the bottom
   std::uint32_t maximumCellCount = 0;
 };

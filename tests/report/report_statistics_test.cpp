@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "report/cohort_row.h"
 #include "report/cohort_statistics.h"
@@ -147,6 +149,45 @@ TEST(ReportStatistics, PointCloudSwitchesToAGrid) {
   }
   EXPECT_EQ(total, kMaxSinglePoints + 2);
   EXPECT_EQ(cloud.count, static_cast<std::int64_t>(kMaxSinglePoints + 2));
+}
+
+// A binned point falls in the cell that the quotient (x + range) / (2 range) gives, also on a
+// cell's edge and one bit to either side of it, at every range the grid grows to: the row of
+// each point is set by a y that makes the grid take that range.
+TEST(ReportStatistics, PointCloudBinsEdgesAsTheQuotientDoes) {
+  const auto reference = [](double coordinate, double range) {
+    const double position = (coordinate + range) / (2.0 * range) * kDensityCells;
+    const auto index = static_cast<int>(position < 0.0 ? 0.0 : position);
+    return index < kDensityCells ? index : kDensityCells - 1;
+  };
+  std::string failures;
+  for (const double range : {0.25, 1.0, 64.0, 0x1p20}) {
+    for (const int edge : {0, 1, 63, 64, 65, 127}) {
+      const double at = -range + edge * (2.0 * range / kDensityCells);
+      for (const double x :
+           {std::nextafter(at, -2.0 * range), at, std::nextafter(at, 2.0 * range)}) {
+        if (!(std::fabs(x) < range)) {
+          continue; // -range itself and below: the grid grows
+        }
+        const double y = 0.75 * range;
+        PointCloud cloud;
+        addPoint(cloud, x, y);
+        const PointCloud grid = binnedCloud(cloud);
+        const int want = reference(y, range) * kDensityCells + reference(x, range);
+        int got = -1;
+        for (std::size_t i = 0; i < grid.cells.size(); ++i) {
+          if (grid.cells[i] != 0) {
+            got = static_cast<int>(i);
+          }
+        }
+        if (grid.range != range || got != want) {
+          failures += " range " + std::to_string(range) + " x " + std::to_string(x) + ": cell " +
+                      std::to_string(got) + ", expected " + std::to_string(want) + ";";
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(failures.empty()) << failures;
 }
 
 } // namespace
