@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "report/special_functions.h"
+#include "report/distributions.h"
 
 namespace torivect::report {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "report/distributions.h"
 #include "report/number_text.h"
 #include "report/shown_text.h"
-#include "report/special_functions.h"
 #include "report/summary_table.h"
 #include "report/svg_element.h"
 

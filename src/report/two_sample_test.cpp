@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "report/special_functions.h"
+#include "report/distributions.h"
 
 namespace torivect::report {
 namespace {

@@ -9,7 +9,7 @@
 #include "program/report/report_run.h"
 #include "program/report/summary_cells.h"
 #include "report/cohort_statistics.h"
-#include "report/special_functions.h"
+#include "report/distributions.h"
 
 namespace torivect::testing {
 namespace {

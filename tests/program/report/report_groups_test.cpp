@@ -1,7 +1,7 @@
 // Groups: the worked example of two groups against figures computed without the report
 // (two_groups.py, its output committed as data/two-groups.expected), its summary byte for
 // byte, the limit of 8 groups, the notes where a two-sample test cannot be done, and, in
-// process, the groups a cohort gathers and the special functions the tests rest on.
+// process, the groups a cohort gathers and the distribution functions the tests rest on.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "program/report/report_run.h"
 #include "program/report/summary_cells.h"
 #include "report/cohort.h"
-#include "report/special_functions.h"
+#include "report/distributions.h"
 #include "report/two_sample_test.h"
 
 namespace torivect::testing {

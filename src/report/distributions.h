@@ -1,5 +1,5 @@
 #pragma once
-// The special functions the report's statistics use, in one place, so that their results can
+// The distribution functions the report's statistics use, in one place, so that their results can
 // be made the same on every platform by changing this file alone: the powers, logarithms and
 // the exponential, the logarithm of the gamma function, the regularised incomplete beta
 // function, the F distribution with 2 and m degrees of freedom (its 95% quantile and upper

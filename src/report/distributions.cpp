@@ -1,4 +1,4 @@
-#include "report/special_functions.h"
+#include "report/distributions.h"
 
 #include <cmath>
 
