@@ -1,23 +1,104 @@
 #include "report/number_text.h"
 
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace torivect::report {
+namespace {
+
+constexpr int kExactDecimals = 9;
+constexpr std::uint64_t kPowersOfTen[kExactDecimals + 1] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// value * 10^decimals rounded to the nearest integer, ties to even, from the exact binary
+// value: the double is m * 2^e with an integer m below 2^53, so m * 10^decimals (below 2^83)
+// is exact in 128 bits and the rounding looks at the bits the shift drops. The caller keeps
+// |value| * 10^decimals below 2^53, so the result fits.
+std::uint64_t scaledRounded(double magnitude, int decimals) {
+  auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  auto biased = static_cast<int>(bits >> 52);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  int exponent = -1074;
+  if (biased != 0) {
+    mantissa |= std::uint64_t{1} << 52;
+    exponent = biased - 1075;
+  }
+  std::uint64_t scale = kPowersOfTen[decimals];
+  if (exponent >= 0) {
+    return (mantissa << exponent) * scale;
+  }
+  __extension__ using Wide = unsigned __int128;
+  Wide product = static_cast<Wide>(mantissa) * scale;
+  int shift = -exponent;
+  if (shift > 100) {
+    return 0; // the product is below 2^83, far under a half
+  }
+  Wide quotient = product >> shift;
+  Wide remainder = product - (quotient << shift);
+  Wide half = static_cast<Wide>(1) << (shift - 1);
+  if (remainder > half || (remainder == half && (quotient & 1) != 0)) {
+    ++quotient;
+  }
+  return static_cast<std::uint64_t>(quotient);
+}
+
+// The same text as std::to_chars(fixed, decimals) for the values where the integer route is
+// exact; false where it is not taken (too many decimals, too large, not finite).
+bool exactFixed(double value, int decimals, std::string& text) {
+  if (decimals < 0 || decimals > kExactDecimals) {
+    return false;
+  }
+  double magnitude = value < 0 ? -value : value;
+  if (!(magnitude < 9007199254740992.0 / static_cast<double>(kPowersOfTen[decimals]))) {
+    return false;
+  }
+  std::uint64_t scaled = scaledRounded(magnitude, decimals);
+  std::uint64_t scale = kPowersOfTen[decimals];
+  std::uint64_t whole = scaled / scale;
+  std::uint64_t fraction = scaled % scale;
+  char buffer[48];
+  char* end = buffer + sizeof buffer;
+  char* start = end;
+  for (int digit = 0; digit < decimals; ++digit) {
+    *--start = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  if (decimals > 0) {
+    *--start = '.';
+  }
+  do {
+    *--start = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  // A negative number that rounds to zero is written as zero, as is a negative zero.
+  if (std::signbit(value) && scaled != 0) {
+    *--start = '-';
+  }
+  text.assign(start, end);
+  return true;
+}
+
+} // namespace
 
 std::string fixed(double value, int decimals) {
+  std::string text;
+  if (exactFixed(value, decimals, text)) {
+    return text;
+  }
   char buffer[400];
   auto [end, ec] =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   if (ec != std::errc()) {
     return "?";
   }
-  std::string text(buffer, end);
+  text.assign(buffer, end);
   if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) {
     text.erase(0, 1);
   }
   return text;
 }
-
 std::string shownAxis(double axis, int decimals) {
   std::string text = fixed(axis, decimals);
   return text.rfind("180", 0) == 0 ? fixed(0.0, decimals) : text;
