@@ -18,7 +18,7 @@ constexpr std::uint64_t kPowersOfTen[kExactDecimals + 1] = {
 // |value| * 10^decimals below 2^53, so the result fits.
 std::uint64_t scaledRounded(double magnitude, int decimals) {
   auto bits = std::bit_cast<std::uint64_t>(magnitude);
-  auto biased = static_cast<int>(bits >> 52);
+  auto biased = static_cast<int>((bits >> 52) & 0x7ff);
   std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
   int exponent = -1074;
   if (biased != 0) {
@@ -50,7 +50,8 @@ bool exactFixed(double value, int decimals, std::string& text) {
   if (decimals < 0 || decimals > kExactDecimals) {
     return false;
   }
-  double magnitude = value < 0 ? -value : value;
+  // fabs, not a comparison: a negative zero must lose its sign bit before the bits are read.
+  double magnitude = std::fabs(value);
   if (!(magnitude < 9007199254740992.0 / static_cast<double>(kPowersOfTen[decimals]))) {
     return false;
   }
