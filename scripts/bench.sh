@@ -15,8 +15,8 @@
 #
 # Goals as judged in the summary: long lines no slower than wc -l over the same file ("about
 # 1" for the lines of 1e9 characters is taken as at most 1.25), peak memory at most 8 MiB, the
-# 2000-row batch run at most 1.0 of the fscanf baseline (its median over 5 * RUNS runs), at
-# most 8 write calls for the output file, readRealRow at least half of std::from_chars.
+# 2000-row batch run at most 1.0 of the fscanf baseline and at most 1.0 of the lean C program
+# (fscanf, sinl/cosl/atanl, fprintf; medians over 5 * RUNS runs), at most 8 write calls for the output file, readRealRow at least half of std::from_chars.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -43,8 +43,8 @@ fi
 
 echo "== building (preset bench)"
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target torivect torivect_bench baseline_batch read_floor \
-  make_rows run_alternating >/dev/null
+cmake --build --preset bench --target torivect torivect_bench baseline_batch lean_batch \
+  read_floor make_rows run_alternating >/dev/null
 build="$root/build/bench"
 torivect="$build/torivect"
 bench="$build/bench"
@@ -201,16 +201,20 @@ if wants batch || wants writes; then
 fi
 
 if wants batch; then
-  echo "== a batch run of 2000 rows, whole process, against the fscanf baseline"
+  echo "== a batch run of 2000 rows, whole process, against the fscanf baseline and lean C"
   "$bench/baseline_batch" rows.txt baseline.txt 2000
-  if ! cmp -s records.txt baseline.txt; then
-    echo "the baseline's records differ from the program's" >&2
-    exit 1
-  fi
+  "$bench/lean_batch" rows.txt lean.txt 2000
+  for records in baseline.txt lean.txt; do
+    if ! cmp -s records.txt "$records"; then
+      echo "the records of $records differ from the program's" >&2
+      exit 1
+    fi
+  done
   batch_runs=$((RUNS * 5))
   "${priority[@]}" "$bench/run_alternating" --runs "$batch_runs" --warmup 3 -- \
     torivect batch.txt /dev/null "$torivect" --- \
-    baseline /dev/null /dev/null "$bench/baseline_batch" rows.txt baseline.txt 2000 >alt.txt
+    baseline /dev/null /dev/null "$bench/baseline_batch" rows.txt baseline.txt 2000 --- \
+    lean /dev/null /dev/null "$bench/lean_batch" rows.txt lean.txt 2000 >alt.txt
   sed 's/^/   /' alt.txt
   t=$(field torivect 2)
   b=$(field baseline 2)
@@ -220,6 +224,14 @@ if wants batch; then
   # The fastest runs of each, as a check on the medians when the machine is busy.
   t=$(field torivect 3)
   b=$(field baseline 3)
+  record "  (the same, fastest run of each)" "$(ms "$t")" "$(ms "$b")" "$(ratio "$t" "$b")" "-" "-"
+  t=$(field torivect 2)
+  b=$(field lean 2)
+  r=$(ratio "$t" "$b")
+  record "batch run, 2000 rows: vs lean C sinl/cosl" "$(ms "$t")" "$(ms "$b")" "$r" "<= 1.0" \
+    "$(le "$r" 1.0)"
+  t=$(field torivect 3)
+  b=$(field lean 3)
   record "  (the same, fastest run of each)" "$(ms "$t")" "$(ms "$b")" "$(ratio "$t" "$b")" "-" "-"
 fi
 
