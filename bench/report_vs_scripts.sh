@@ -7,9 +7,12 @@
 #   SIZES="1000000" RUNS_LARGE=5 bench/report_vs_scripts.sh
 #
 # For each size one interleaved run (bench/run_alternating: each command started directly,
-# the order reversed every other round) times four commands: the report's summary, the
-# report with --csv --svg --html, the pandas script and the R script; every ratio is of
-# medians from that one run, and the peak memory is the largest resident set of its runs.
+# the order reversed every other round) times the report's summary, the report with --csv
+# --svg --html, the pandas script, the R script and, for its memory, the summary of the rows
+# from a pipe (cat FILE | torivect-report /dev/stdin); every ratio is of medians from that
+# one run, and the peak memory is the largest resident set of its runs. Each timed run with
+# --csv --svg --html replaces the files of the run before, as a second report into the same
+# names does: the kernel's freeing of the replaced files falls on that run.
 # Rounds: RUNS_SMALL (default 11) up to 10^5 rows, RUNS_LARGE (default 5) at 10^6 and
 # RUNS_HUGE (default 3) at 10^7, each after one untimed round. Before any timing the scripts
 # are checked against the report (bench/check_scripts.sh), so that they compute its figures.
@@ -67,14 +70,17 @@ for n in $SIZES; do
   [ "$n" -lt 1000000 ] || runs=$RUNS_LARGE
   [ "$n" -lt 10000000 ] || runs=$RUNS_HUGE
   echo "== $n rows ($(stat -c %s "$rows") bytes), $runs rounds"
+  # shellcheck disable=SC2016 # the pipe's command line expands in its own shell
   "${priority[@]}" "$bench/run_alternating" --runs "$runs" --warmup 1 -- \
     summary /dev/null "$work/summary.txt" "$report" "$rows" --- \
     all-outputs /dev/null "$work/all.txt" "$report" --csv "$work/r.csv" --svg "$work/p" \
     --html "$work/r.html" "$rows" --- \
     pandas /dev/null "$work/pandas.txt" "$python" bench/pandas_summary.py "$rows" --- \
-    r /dev/null "$work/r.txt" Rscript bench/r_summary.R "$rows" >"$work/alt.txt"
+    r /dev/null "$work/r.txt" Rscript bench/r_summary.R "$rows" --- \
+    summary-pipe /dev/null "$work/pipe.txt" bash -c 'cat "$1" | "$2" /dev/stdin' - "$rows" \
+    "$report" >"$work/alt.txt"
   sed 's/^/   /' "$work/alt.txt"
-  for name in summary all-outputs pandas r; do
+  for name in summary all-outputs pandas r summary-pipe; do
     if [ "$(field "$name" 5)" != 0 ]; then
       echo "$name failed on $n rows (exit status $(field "$name" 5))" >&2
       exit 1
@@ -99,6 +105,7 @@ for n in $SIZES; do
     "$(ratio "$a" "$r")" - -
   row "$n" "peak memory: summary, all outputs" "$(mib "$(field summary 6)")" \
     "$(mib "$(field all-outputs 6)")" - - -
+  row "$n" "peak memory: summary from a pipe" "$(mib "$(field summary-pipe 6)")" - - - -
   row "$n" "peak memory: pandas, R" "$(mib "$(field pandas 6)")" "$(mib "$(field r 6)")" - - -
   rm -f "$rows" "$work/r.csv"
 done
