@@ -16,7 +16,12 @@
 # Goals as judged in the summary: long lines no slower than wc -l over the same file ("about
 # 1" for the lines of 1e9 characters is taken as at most 1.25), peak memory at most 8 MiB, the
 # 2000-row batch run at most 1.0 of the fscanf baseline and at most 1.0 of the lean C program
-# (fscanf, sinl/cosl/atanl, fprintf; medians over 5 * RUNS runs), at most 8 write calls for the output file, readRealRow at least half of std::from_chars.
+# (fscanf, sinl/cosl/atanl, fprintf; medians over 5 * RUNS runs), at most 8 write calls for
+# the output file, readRealRow at least half of std::from_chars.
+#
+# torivect-report has its own benches beside this one: bench/report_bench.sh (10^6 rows
+# against a lean C++ baseline) and bench/report_vs_scripts.sh (10^3 to 10^7 rows against a
+# pandas and an R script computing the same summary).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
