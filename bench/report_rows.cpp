@@ -1,10 +1,14 @@
 // Writes N rows of a cohort (default 1,000,000) as a data file of the batch run: magnitudes
 // with two decimals from 0 to 6 D, whole-degree axes from 0 to 180, the same every time.
 // With --table, the same values as a spreadsheet's CSV: a header line, then one eye per line
-// with an ID column first ("P" and the eye's number) and commas between the cells.
+// with an ID column first ("P" and the eye's number) and commas between the cells. With
+// --wide, the t0 magnitudes run from 0 to 996.99 D: the shown magnitudes of t0 and of the
+// change take up to 10^5 distinct values, all below 1000 D, a third of them from 655.36 D up
+// (for the report's memory).
 //
 //   report_rows [N] > rows.txt
 //   report_rows N --table > rows.csv
+//   report_rows N --wide > wide.txt
 
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +17,12 @@
 
 int main(int argc, char** argv) {
   long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1'000'000;
-  const bool table = argc > 2 && std::string(argv[2]) == "--table";
+  bool table = false;
+  bool wide = false;
+  for (int i = 2; i < argc; ++i) {
+    table = table || std::string(argv[i]) == "--table";
+    wide = wide || std::string(argv[i]) == "--wide";
+  }
   std::uint64_t state = 0x9E3779B97F4A7C15u;
   auto next = [&state](std::uint32_t bound) {
     state = state * 6364136223846793005u + 1442695040888963407u;
@@ -22,7 +31,7 @@ int main(int argc, char** argv) {
   std::string text = table ? "id,pre_mag,pre_axis,post_mag,post_axis\n" : "";
   char line[64];
   for (long i = 0; i < rows; ++i) {
-    std::uint32_t m0 = next(601);
+    std::uint32_t m0 = next(wide ? 99700 : 601);
     std::uint32_t a0 = next(181);
     std::uint32_t m1 = next(301);
     std::uint32_t a1 = next(181);

@@ -8,9 +8,11 @@
 #
 # For each size one interleaved run (bench/run_alternating: each command started directly,
 # the order reversed every other round) times the report's summary, the report with --csv
-# --svg --html, the pandas script, the R script and, for its memory, the summary of the rows
-# from a pipe (cat FILE | torivect-report /dev/stdin); every ratio is of medians from that
-# one run, and the peak memory is the largest resident set of its runs. Each timed run with
+# --svg --html, the pandas script, the R script and, for their memory, the summary of the
+# rows from a pipe (cat FILE | torivect-report /dev/stdin) and of as many wide rows
+# (report_rows --wide: up to 10^5 distinct shown magnitudes below 1000 D) from the file and
+# from a pipe; every ratio is of medians from that one run, and the peak memory is the
+# largest resident set of its runs. Each timed run with
 # --csv --svg --html replaces the files of the run before, as a second report into the same
 # names does: the kernel's freeing of the replaced files falls on that run.
 # Rounds: RUNS_SMALL (default 11) up to 10^5 rows, RUNS_LARGE (default 5) at 10^6 and
@@ -19,7 +21,7 @@
 #
 # Goals, judged in the summary: the summary at most 0.4x the pandas script and at most 0.3x
 # the R script at 10^6 and 10^7 rows; with --csv --svg --html at most 1.0x the pandas
-# script at every size.
+# script at every size; every run of the report in at most 16 MiB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -65,7 +67,9 @@ fi
 echo "== load before: $(uptime)"
 for n in $SIZES; do
   rows="$work/rows$n.txt"
+  wide="$work/wide$n.txt"
   "$bench/report_rows" "$n" >"$rows"
+  "$bench/report_rows" "$n" --wide >"$wide"
   runs=$RUNS_SMALL
   [ "$n" -lt 1000000 ] || runs=$RUNS_LARGE
   [ "$n" -lt 10000000 ] || runs=$RUNS_HUGE
@@ -78,9 +82,12 @@ for n in $SIZES; do
     pandas /dev/null "$work/pandas.txt" "$python" bench/pandas_summary.py "$rows" --- \
     r /dev/null "$work/r.txt" Rscript bench/r_summary.R "$rows" --- \
     summary-pipe /dev/null "$work/pipe.txt" bash -c 'cat "$1" | "$2" /dev/stdin' - "$rows" \
+    "$report" --- \
+    wide /dev/null "$work/wide.txt" "$report" "$wide" --- \
+    wide-pipe /dev/null "$work/wide-pipe.txt" bash -c 'cat "$1" | "$2" /dev/stdin' - "$wide" \
     "$report" >"$work/alt.txt"
   sed 's/^/   /' "$work/alt.txt"
-  for name in summary all-outputs pandas r summary-pipe; do
+  for name in summary all-outputs pandas r summary-pipe wide wide-pipe; do
     if [ "$(field "$name" 5)" != 0 ]; then
       echo "$name failed on $n rows (exit status $(field "$name" 5))" >&2
       exit 1
@@ -103,11 +110,13 @@ for n in $SIZES; do
     "$(le "$q" 1.0)"
   row "$n" "  (--csv --svg --html / R)" "$(seconds "$a")" "$(seconds "$r")" \
     "$(ratio "$a" "$r")" - -
-  row "$n" "peak memory: summary, all outputs" "$(mib "$(field summary 6)")" \
-    "$(mib "$(field all-outputs 6)")" - - -
-  row "$n" "peak memory: summary from a pipe" "$(mib "$(field summary-pipe 6)")" - - - -
+  for name in summary all-outputs summary-pipe wide wide-pipe; do
+    kib=$(field "$name" 6)
+    row "$n" "peak memory: $name" "$(mib "$kib")" "16 MiB" "$(ratio "$kib" 16384)" "<= 1" \
+      "$(le "$kib" 16384)"
+  done
   row "$n" "peak memory: pandas, R" "$(mib "$(field pandas 6)")" "$(mib "$(field r 6)")" - - -
-  rm -f "$rows" "$work/r.csv"
+  rm -f "$rows" "$wide" "$work/r.csv"
 done
 echo "== load after: $(uptime)"
 
