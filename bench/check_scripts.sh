@@ -44,13 +44,15 @@ run() {
   esac
 }
 
-# The report's summary below its heading (the tool's name, the rows read, what was left
-# out) and the blank line after it.
+# below_heading FILE: a summary without its heading (the tool's name, the rows read, what
+# was left out) and the blank line that ends it.
+below_heading() { awk 'seen { print } /^$/ { seen = 1 }' "$1"; }
+
 "$report" --header docs/report-example.txt >"$work/docs.out"
-tail -n +4 "$work/docs.out" >"$work/docs.expected"
+below_heading "$work/docs.out" >"$work/docs.expected"
 cases=()
 for name in worked-example two-eyes one-axis; do
-  tail -n +4 "tests/report/data/$name.out" >"$work/$name.expected"
+  below_heading "tests/report/data/$name.out" >"$work/$name.expected"
   cases+=("$name|$work/$name.expected|tests/report/data/$name.txt")
 done
 cases+=("docs example|$work/docs.expected|--header docs/report-example.txt")
