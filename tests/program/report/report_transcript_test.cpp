@@ -345,15 +345,15 @@ std::string largeCohort(int rows) {
   return text;
 }
 
-// Up to 20,000 points a plot draws each one; past that a binned density layer, so that the
-// file stays under 2 MB.
+// Up to 5,000 points a plot draws each one; past that a binned density layer, so that the
+// page stays quick to show and the file under 2 MB.
 TEST(ReportTranscript, LargeCohortsDrawADensityLayer) {
   struct Case {
     int rows;
     std::size_t circles; // points drawn one by one
     bool density;
   };
-  const Case cases[] = {{20000, 20000, false}, {20001, 0, true}, {150000, 0, true}};
+  const Case cases[] = {{5000, 5000, false}, {5001, 0, true}, {20000, 0, true}, {150000, 0, true}};
   for (const Case& c : cases) {
     TempDirectory dir;
     writeFile(dir.file("rows.txt"), largeCohort(c.rows));
