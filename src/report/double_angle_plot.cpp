@@ -417,6 +417,9 @@ void addInset(std::string& svg, const std::string& id, const std::vector<InsetSu
              .text("font-family", "sans-serif")
              .text("font-size", "11")
              .text("fill", "#333333")
+             .text("stroke", "#ffffff")
+             .text("stroke-width", "3")
+             .text("paint-order", "stroke")
              .around("centre \u00D7" + fixed(inset.factor, 0));
 }
 

@@ -139,10 +139,14 @@ std::string classLabel(std::size_t k, HistogramKind kind) {
 }
 
 std::string barPercent(double percent) {
-  if (percent > 0.0 && percent < 0.5) {
-    return "< 1%";
+  const std::string whole = fixed(percent, 0);
+  if (whole == "0" && percent > 0.0) {
+    return "< 1"; // some eyes, if fewer than half a percent
   }
-  return fixed(percent, 0) + "%";
+  if (whole == "100" && percent < 100.0) {
+    return "> 99"; // not every eye
+  }
+  return whole;
 }
 
 const char* histogramName(HistogramKind kind) {
@@ -261,7 +265,9 @@ std::string magnitudeHistogram(const Cohort& cohort, const ReportLabels& labels,
                .number("y", kBottom + 16.0, 1)
                .around(xmlText(classLabel(k, kind)));
   }
-  svg += "<text x=\"402\" y=\"358\">magnitude of the astigmatism (D)</text>\n</g>\n</svg>\n";
+  svg += "<text x=\"402\" y=\"358\">magnitude of the astigmatism (D)</text>\n";
+  svg +=
+      "<text transform=\"rotate(-90 16 211)\" x=\"16\" y=\"211\">eyes (%)</text>\n</g>\n</svg>\n";
   return svg;
 }
 

@@ -40,7 +40,8 @@ std::array<double, kMagnitudeClasses> classPercentages(const MagnitudeClasses& c
 // "\u2264 2.00" and "all".
 std::string classLabel(std::size_t k, HistogramKind kind);
 
-// A percentage on its bar: whole percent, "< 1%" for a share above zero that rounds to 0.
+// A percentage on its bar, without the sign the axis carries: whole percent, "< 1" for a
+// share above zero that rounds to 0 and "> 99" for one below 100 that rounds to 100.
 std::string barPercent(double percent);
 
 // The chart as an <svg> element (ids start with "histogram" or "cumulative"), and as a file
