@@ -287,19 +287,19 @@ bool ellipseTooSmall(const VectorStatistics& stats, double pixelsPerDioptre) {
 
 // The round factor (1, 2 or 5 times a power of ten, at least 2) that makes the centroid
 // ellipses too small to see fill about half the inset.
-Inset insetFor(const std::vector<InsetSubject>& subjects, double pixelsPerDioptre) {
+Inset insetFor(const std::vector<const VectorStatistics*>& stats, double pixelsPerDioptre) {
   Inset inset;
   double left = 0.0;
   double right = 0.0;
   double bottom = 0.0;
   double top = 0.0;
-  for (const InsetSubject& s : subjects) {
-    if (!ellipseTooSmall(*s.stats, pixelsPerDioptre)) {
+  for (const VectorStatistics* s : stats) {
+    if (!ellipseTooSmall(*s, pixelsPerDioptre)) {
       continue;
     }
-    const double reach = s.stats->centroidEllipse.major;
-    const double x = s.stats->centroidX;
-    const double y = s.stats->centroidY;
+    const double reach = s->centroidEllipse.major;
+    const double x = s->centroidX;
+    const double y = s->centroidY;
     if (!inset.shown) {
       left = x - reach;
       right = x + reach;
@@ -488,7 +488,7 @@ void addLegend(std::string& svg, const VectorSample& sample, const VectorStatist
   svg += "</g>\n";
 }
 
-std::string description(const ReadingLabel& label, const VectorStatistics& stats) {
+std::string descriptionOf(const ReadingLabel& label, const VectorStatistics& stats) {
   std::string text =
       "Double-angle plot of " + label.longName + ": " + eyes(stats.n) + "; " + centroidText(stats);
   if (stats.n > 0) {
@@ -581,13 +581,19 @@ std::string groupedDescription(const ReadingLabel& label, const std::vector<Plot
 // The centroids and ellipses of the subjects over the points, and the inset where one of the
 // centroid ellipses is too small to see.
 void addCentroidsAndInset(std::string& svg, Reading reading,
-                          const std::vector<InsetSubject>& subjects, const Frame& frame) {
+                          const std::vector<InsetSubject>& subjects, const Frame& frame,
+                          const Inset& inset) {
   const std::string id = readingName(reading);
   addCentroids(svg, id + "-plot-area", subjects, frame);
-  const Inset inset = insetFor(subjects, frame.pixelsPerDioptre);
   if (inset.shown) {
     addInset(svg, id, subjects, frame, inset);
   }
+}
+
+// What the description says of the inset.
+std::string insetNote(const Inset& inset) {
+  return inset.shown ? "; an inset shows the centre magnified " + fixed(inset.factor, 0) + " times"
+                     : std::string();
 }
 
 } // namespace
@@ -680,11 +686,14 @@ std::string doubleAnglePlot(Reading reading, const ReadingLabel& label, const Ve
                             const VectorStatistics& stats, const PlotScale& scale) {
   const std::string clip = std::string(readingName(reading)) + "-plot-area";
   Frame frame{kRadius / scale.radius};
-  std::string svg = plotStart(reading, label, kPlotHeight, description(label, stats));
+  const Inset inset = insetFor({&stats}, frame.pixelsPerDioptre);
+  std::string description = descriptionOf(label, stats);
+  description.insert(description.size() - 1, insetNote(inset));
+  std::string svg = plotStart(reading, label, kPlotHeight, description);
   addRingsAndSpokes(svg, scale, frame);
   addPoints(svg, clip, sample, frame);
-  addCentroidsAndInset(svg, reading,
-                       {{&stats, &sample.cloud, kCentroidColour, kPlainSymbol, false}}, frame);
+  addCentroidsAndInset(
+      svg, reading, {{&stats, &sample.cloud, kCentroidColour, kPlainSymbol, false}}, frame, inset);
   addLegend(svg, sample, stats);
   svg += "</svg>\n";
   return svg;
@@ -718,8 +727,14 @@ std::string groupedPlot(Reading reading, const ReadingLabel& label,
                         const std::vector<PlotGroup>& groups, const PlotScale& scale) {
   const std::string clip = std::string(readingName(reading)) + "-plot-area";
   Frame frame{kRadius / scale.radius};
-  std::string svg = plotStart(reading, label, groupedPlotHeight(groups.size()),
-                              groupedDescription(label, groups));
+  std::vector<const VectorStatistics*> stats;
+  for (const PlotGroup& group : groups) {
+    stats.push_back(group.stats);
+  }
+  const Inset inset = insetFor(stats, frame.pixelsPerDioptre);
+  std::string description = groupedDescription(label, groups);
+  description.insert(description.size() - 1, insetNote(inset));
+  std::string svg = plotStart(reading, label, groupedPlotHeight(groups.size()), description);
   addRingsAndSpokes(svg, scale, frame);
   // Past kMaxSinglePoints in all, every group is drawn as a density layer, so that a grouped
   // plot is no larger than one of the whole cohort.
@@ -739,7 +754,7 @@ std::string groupedPlot(Reading reading, const ReadingLabel& label,
     addGroupPoints(svg, clip, k, *cloud, frame);
     subjects.push_back({groups[k].stats, cloud, kGroupColours[k], k, true});
   }
-  addCentroidsAndInset(svg, reading, subjects, frame);
+  addCentroidsAndInset(svg, reading, subjects, frame, inset);
   addGroupLegend(svg, groups, binned);
   svg += "</svg>\n";
   return svg;

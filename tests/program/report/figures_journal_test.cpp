@@ -315,6 +315,10 @@ TEST(FiguresJournal, InsetWhereTheCentroidEllipseIsTooSmall) {
     EXPECT_EQ(drawn.factor, c.factor) << c.name;
     EXPECT_GE(2.0 * std::max(drawn.rx, drawn.ry), 4.0) << c.name;
     EXPECT_EQ(svg.find("-inset-area") != std::string::npos, *c.factor != '\0') << c.name;
+    EXPECT_EQ(descOf(svg).find(std::string("; an inset shows the centre magnified ") + c.factor +
+                               " times.") != std::string::npos,
+              *c.factor != '\0')
+        << c.name << ": " << descOf(svg);
   }
 }
 
