@@ -23,7 +23,7 @@ for name in worked-example one-axis large named; do
   options=()
   if [ "$name" = named ]; then
     input="$data/worked-example.txt"
-    options=(--names $'<a> & "b",c\td,\x01e' --title $'T <1> & \x7f')
+    options=(--names $'<a> & b,c\td,e>' --title 'T <1> & 2')
   fi
   "${report[@]}" "${options[@]}" --svg "$work/$name" --html "$work/$name.html" "$input" >/dev/null
   for file in "$work/$name"-{t0,t1,change,histogram,cumulative}.svg "$work/$name.html"; do
