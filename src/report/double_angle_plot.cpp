@@ -578,6 +578,34 @@ std::string groupedDescription(const ReadingLabel& label, const std::vector<Plot
   return text + ".";
 }
 
+// The eyes whose magnitude, as shown, lies beyond the outer ring: a scale chosen by the user
+// may leave some out of the plot.
+std::int64_t eyesBeyond(const VectorSample& sample, double radius) {
+  const double limit = std::floor(radius * 100.0 + 1e-6); // hundredths
+  std::int64_t beyond = 0;
+  for (std::size_t h = 0; h < sample.shownTally.size(); ++h) {
+    if (static_cast<double>(h) > limit) {
+      beyond += sample.shownTally[h];
+    }
+  }
+  return beyond + static_cast<std::int64_t>(sample.largeShown.size());
+}
+
+// The note in the top left corner that counts the eyes beyond the outer ring, where there are.
+void addBeyondNote(std::string& svg, std::int64_t beyond, const PlotScale& scale) {
+  if (beyond == 0) {
+    return;
+  }
+  svg += SvgElement("text")
+             .text("x", "12")
+             .text("y", "48")
+             .text("font-family", "sans-serif")
+             .text("font-size", "12")
+             .text("fill", "#333333")
+             .around(eyes(beyond) + " beyond " + shortestFloat(static_cast<float>(scale.radius)) +
+                     " D, not drawn");
+}
+
 // The centroids and ellipses of the subjects over the points, and the inset where one of the
 // centroid ellipses is too small to see.
 void addCentroidsAndInset(std::string& svg, Reading reading,
@@ -694,6 +722,7 @@ std::string doubleAnglePlot(Reading reading, const ReadingLabel& label, const Ve
   addPoints(svg, clip, sample, frame);
   addCentroidsAndInset(
       svg, reading, {{&stats, &sample.cloud, kCentroidColour, kPlainSymbol, false}}, frame, inset);
+  addBeyondNote(svg, eyesBeyond(sample, scale.radius), scale);
   addLegend(svg, sample, stats);
   svg += "</svg>\n";
   return svg;
@@ -755,6 +784,11 @@ std::string groupedPlot(Reading reading, const ReadingLabel& label,
     subjects.push_back({groups[k].stats, cloud, kGroupColours[k], k, true});
   }
   addCentroidsAndInset(svg, reading, subjects, frame, inset);
+  std::int64_t beyond = 0;
+  for (const PlotGroup& group : groups) {
+    beyond += eyesBeyond(*group.sample, scale.radius);
+  }
+  addBeyondNote(svg, beyond, scale);
   addGroupLegend(svg, groups, binned);
   svg += "</svg>\n";
   return svg;

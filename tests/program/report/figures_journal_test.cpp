@@ -214,7 +214,18 @@ TEST(FiguresJournal, ScalesChosen) {
     EXPECT_EQ(ringLabels(readFile(dir.file("plot-t0.svg"))), c.t0) << name;
     EXPECT_EQ(ringLabels(readFile(dir.file("plot-t1.svg"))), c.t1) << name;
     EXPECT_EQ(ringLabels(readFile(dir.file("plot-change.svg"))), c.change) << name;
+    EXPECT_EQ(readFile(dir.file("plot-t0.svg")).find(" not drawn</text>"), std::string::npos)
+        << name;
   }
+  // A scale that leaves eyes out says how many, by their shown magnitudes: 1.00, 0.75, 1.25
+  // and 1.00 lie beyond 0.5 D, 0.50 does not; t1 has none.
+  TempDirectory dir;
+  writeFile(dir.file("rows.txt"), reportFixture("worked-example.txt"));
+  ProgramResult result = runReport(dir.path, {"--scale", "0.5", "--svg", "plot", "rows.txt"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_NE(readFile(dir.file("plot-t0.svg")).find(">4 eyes beyond 0.5 D, not drawn</text>"),
+            std::string::npos);
+  EXPECT_EQ(readFile(dir.file("plot-t1.svg")).find(" not drawn</text>"), std::string::npos);
 }
 
 // Option values the report cannot take.
