@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -169,16 +168,20 @@ TEST(FiguresJournal, NamesAndTitleEscaped) {
                                 "plot-histogram.svg", "plot-t0.svg", "plot-t1.svg", "rows.txt"}));
 }
 
-// The ring labels of a plot, inside out.
+// The ring labels of a plot, inside out: the texts that are a number and " D".
 std::string ringLabels(const std::string& svg) {
-  static const std::regex label(">([0-9]+(\\.[0-9]+)?) D</text>");
   std::string labels;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label); it != std::sregex_iterator();
-       ++it) {
+  const std::string end = " D</text>";
+  for (std::size_t at = svg.find(end); at != std::string::npos; at = svg.find(end, at + 1)) {
+    const std::size_t start = svg.rfind('>', at) + 1;
+    const std::string number = svg.substr(start, at - start);
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) {
+      continue;
+    }
     if (!labels.empty()) {
       labels += ' ';
     }
-    labels += (*it)[1].str();
+    labels += number;
   }
   return labels;
 }
@@ -280,20 +283,31 @@ struct DrawnCentroid {
   std::string factor; // "" without an inset
 };
 
+// The value of the attribute in the element's text, or "".
+std::string attribute(const std::string& element, const std::string& name) {
+  const std::size_t at = element.find(" " + name + "=\"");
+  if (at == std::string::npos) {
+    return "";
+  }
+  const std::size_t start = at + name.size() + 3;
+  return element.substr(start, element.find('"', start) - start);
+}
+
 DrawnCentroid drawnCentroid(const std::string& svg) {
   DrawnCentroid drawn;
-  static const std::regex dashed(
-      "<ellipse cx=\"[^\"]*\" cy=\"[^\"]*\" rx=\"([^\"]*)\" ry=\"([^\"]*)\"[^>]*"
-      "stroke-dasharray=\"6 4\"/>");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), dashed); it != std::sregex_iterator();
-       ++it) {
-    drawn.rx = std::stod((*it)[1].str());
-    drawn.ry = std::stod((*it)[2].str());
+  for (std::size_t at = svg.find("<ellipse "); at != std::string::npos;
+       at = svg.find("<ellipse ", at + 1)) {
+    const std::string element = svg.substr(at, svg.find("/>", at) - at);
+    if (attribute(element, "stroke-dasharray") == "6 4") {
+      drawn.rx = std::stod(attribute(element, "rx"));
+      drawn.ry = std::stod(attribute(element, "ry"));
+    }
   }
-  static const std::regex factor(">centre \u00D7([0-9]+)</text>");
-  std::smatch m;
-  if (std::regex_search(svg, m, factor)) {
-    drawn.factor = m[1].str();
+  const std::string factor = ">centre \u00D7";
+  const std::size_t at = svg.find(factor);
+  if (at != std::string::npos) {
+    const std::size_t start = at + factor.size();
+    drawn.factor = svg.substr(start, svg.find('<', start) - start);
   }
   return drawn;
 }
