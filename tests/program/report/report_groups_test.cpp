@@ -251,7 +251,7 @@ TEST(ReportGroups, PlotsGroupByGroup) {
               g.ellipses)
         << g.colour;
     EXPECT_EQ(occurrences(svg, "fill=\"" + std::string(g.colour) +
-                                   "\" stroke=\"#000000\" stroke-width=\"1.5\""),
+                                   "\" stroke=\"#000000\" stroke-width=\"0.75\""),
               1u)
         << g.colour << ": one centroid";
     EXPECT_EQ(occurrences(svg, g.legend), 1u) << g.legend;
