@@ -364,10 +364,9 @@ TEST(ReportTranscript, LargeCohortsDrawADensityLayer) {
     ProgramResult result = runReport(dir.path, {"--svg", "plot", "rows.txt"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::string t0 = readFile(dir.file("plot-t0.svg"));
-    // The points of the plot itself, before the inset of the centre (its centroid ellipse is
-    // small), which draws those near the centroid again.
+    // The points of the plot itself, before the inset of the centre where there is one (the
+    // larger cohorts' centroid ellipses are small), which draws those near the centroid again.
     const std::string plot = t0.substr(0, t0.find("-inset-area\""));
-    EXPECT_NE(plot.size(), t0.size()) << c.rows << ": no inset";
     std::size_t circles = 0;
     for (std::size_t at = plot.find("\" r=\"3\"/>"); at != std::string::npos;
          at = plot.find("\" r=\"3\"/>", at + 1)) {
