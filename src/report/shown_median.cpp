@@ -79,13 +79,17 @@ std::int64_t countUpTo(const ShownHalf& half, double limit, bool inclusive) {
 
 } // namespace
 
-void addShown(ShownMedian& counts, double hundredths) {
+namespace detail {
+
+void addShownSlowly(ShownMedian& counts, double hundredths) {
   if (hundredths < 0.0) {
     addMagnitude(counts.negative, -hundredths);
   } else {
     addMagnitude(counts.nonNegative, hundredths); // -0 goes to the dense count of 0
   }
 }
+
+} // namespace detail
 
 std::int64_t shownCount(const ShownMedian& counts) {
   return counts.nonNegative.count + counts.negative.count;

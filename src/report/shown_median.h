@@ -37,8 +37,30 @@ struct ShownMedian {
   ShownHalf negative; // by magnitude
 };
 
-// Counts one value, shown as `hundredths` whole hundredths (whole, finite, any sign).
-void addShown(ShownMedian& counts, double hundredths);
+namespace detail {
+// addShown's way for a value whose block is not there yet, whose count carries, or that is
+// negative or large.
+void addShownSlowly(ShownMedian& counts, double hundredths);
+} // namespace detail
+
+// Counts one value, shown as `hundredths` whole hundredths (whole, finite, any sign). Inline
+// for the way of nearly every value, an existing block's count that does not carry.
+inline void addShown(ShownMedian& counts, double hundredths) {
+  ShownHalf& half = counts.nonNegative;
+  if (hundredths >= 0.0 && hundredths < static_cast<double>(kDenseShownHundredths)) {
+    const auto value = static_cast<std::uint32_t>(hundredths);
+    const std::size_t b = value / kShownBlock;
+    if (b < half.blocks.size() && !half.blocks[b].empty()) {
+      std::uint16_t& count = half.blocks[b][value % kShownBlock];
+      if (count != UINT16_MAX) {
+        count = static_cast<std::uint16_t>(count + 1);
+        half.count += 1;
+        return;
+      }
+    }
+  }
+  detail::addShownSlowly(counts, hundredths);
+}
 
 // The number of values counted.
 std::int64_t shownCount(const ShownMedian& counts);
