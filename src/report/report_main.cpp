@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
   }
   if (options.html) {
     OutputFile& page = beginOutputFile(*options.html);
-    writeOutput(page, reportPage(cohort, stats, table, scales, groupStats));
+    writeReportPage([&page](std::string_view part) { writeOutput(page, part); }, cohort, stats,
+                    table, scales, groupStats);
   }
   finishOutputFiles(summaryText(table));
   return 0;

@@ -92,17 +92,19 @@ std::string tableHtml(const SummaryTable& table, bool grouped) {
   return html;
 }
 
-std::string plotFigure(Reading reading, const Cohort& cohort, const VectorStatistics& stats,
-                       const PlotScale& scale,
-                       const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
+// The figure of one plot, written in three parts, so that a plot of several groups' grids is
+// never copied into a larger text.
+void writePlotFigure(const PageWriter& write, Reading reading, const Cohort& cohort,
+                     const VectorStatistics& stats, const PlotScale& scale,
+                     const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
   std::string name = readingName(reading);
   const bool grouped = !cohort.groups.empty();
-  return "<figure id=\"figure-" + name + "\">\n" +
-         (grouped ? groupedPlot(reading, plotGroups(cohort, groupStats, reading), scale)
-                  : doubleAnglePlot(reading, sampleOf(cohort, reading), stats, scale)) +
-         "<figcaption>Double-angle plot of " + readingNames(reading).caption +
-         (grouped ? ", plus-cylinder axes, by group." : ", plus-cylinder axes.") +
-         "</figcaption>\n</figure>\n";
+  write("<figure id=\"figure-" + name + "\">\n");
+  write(grouped ? groupedPlot(reading, plotGroups(cohort, groupStats, reading), scale)
+                : doubleAnglePlot(reading, sampleOf(cohort, reading), stats, scale));
+  write(std::string("<figcaption>Double-angle plot of ") + readingNames(reading).caption +
+        (grouped ? ", plus-cylinder axes, by group." : ", plus-cylinder axes.") +
+        "</figcaption>\n</figure>\n");
 }
 
 } // namespace
@@ -180,6 +182,16 @@ std::string cumulativeChart(const std::array<VectorStatistics, 3>& stats) {
 std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
                        const SummaryTable& table, const std::array<PlotScale, 3>& scales,
                        const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
+  std::string page;
+  writeReportPage([&page](std::string_view part) { page += part; }, cohort, stats, table, scales,
+                  groupStats);
+  return page;
+}
+
+void writeReportPage(const PageWriter& write, const Cohort& cohort,
+                     const std::array<VectorStatistics, 3>& stats, const SummaryTable& table,
+                     const std::array<PlotScale, 3>& scales,
+                     const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
   std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
                      "lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
@@ -204,7 +216,9 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
   html += "<section class=\"page\" id=\"plots\">\n<div class=\"plots\">\n";
   for (Reading reading : kReadings) {
     auto i = static_cast<std::size_t>(reading);
-    html += plotFigure(reading, cohort, stats[i], scales[i], groupStats);
+    write(html);
+    html.clear();
+    writePlotFigure(write, reading, cohort, stats[i], scales[i], groupStats);
   }
   html += "</div>\n</section>\n";
   html += "<section class=\"page\" id=\"summary\">\n<h2>Statistics</h2>\n";
@@ -222,7 +236,7 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
           "<figcaption>Cumulative percentages of the magnitudes at t0 and "
           "t1.</figcaption>\n</figure>\n";
   html += "</section>\n</body>\n</html>\n";
-  return html;
+  write(html);
 }
 
 } // namespace torivect::report
