@@ -82,6 +82,12 @@ void addPoint(PointCloud& cloud, double x, double y) {
   }
 }
 
+void binCloud(PointCloud& cloud) {
+  if (!cloud.binned) {
+    startBinning(cloud);
+  }
+}
+
 PointCloud binnedCloud(const PointCloud& cloud) {
   PointCloud copy = cloud;
   if (!copy.binned) {
