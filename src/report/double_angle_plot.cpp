@@ -482,8 +482,8 @@ int groupedPlotHeight(std::size_t groups) {
   return std::max(kPlotHeight, 508 + 20 * static_cast<int>(groups) + 12);
 }
 
-std::string groupedPlot(Reading reading, const std::vector<PlotGroup>& groups,
-                        const PlotScale& scale) {
+void writeGroupedPlot(const TextWriter& write, Reading reading,
+                      const std::vector<PlotGroup>& groups, const PlotScale& scale) {
   const std::string clip = std::string(readingName(reading)) + "-plot-area";
   Frame frame{kRadius / scale.radius};
   std::string svg =
@@ -497,6 +497,8 @@ std::string groupedPlot(Reading reading, const std::vector<PlotGroup>& groups,
   }
   const bool binned = points > static_cast<std::int64_t>(kMaxSinglePoints);
   for (std::size_t k = 0; k < groups.size(); ++k) {
+    write(svg);
+    svg.clear();
     const PointCloud& cloud = groups[k].sample->cloud;
     addGroupPoints(svg, clip, k, binned ? binnedCloud(cloud) : cloud, frame);
   }
@@ -505,12 +507,27 @@ std::string groupedPlot(Reading reading, const std::vector<PlotGroup>& groups,
   }
   addGroupLegend(svg, groups, binned);
   svg += "</svg>\n";
+  write(svg);
+}
+
+void writeGroupedPlotFile(const TextWriter& write, Reading reading,
+                          const std::vector<PlotGroup>& groups, const PlotScale& scale) {
+  write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  writeGroupedPlot(write, reading, groups, scale);
+}
+
+std::string groupedPlot(Reading reading, const std::vector<PlotGroup>& groups,
+                        const PlotScale& scale) {
+  std::string svg;
+  writeGroupedPlot([&svg](std::string_view part) { svg += part; }, reading, groups, scale);
   return svg;
 }
 
 std::string groupedPlotFile(Reading reading, const std::vector<PlotGroup>& groups,
                             const PlotScale& scale) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + groupedPlot(reading, groups, scale);
+  std::string svg;
+  writeGroupedPlotFile([&svg](std::string_view part) { svg += part; }, reading, groups, scale);
+  return svg;
 }
 
 } // namespace torivect::report

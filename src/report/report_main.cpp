@@ -162,10 +162,13 @@ int main(int argc, char** argv) {
     for (Reading reading : kReadings) {
       auto i = static_cast<std::size_t>(reading);
       OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + readingName(reading) + ".svg");
-      writeOutput(
-          svg, cohort.groups.empty()
-                   ? doubleAnglePlotFile(reading, sampleOf(cohort, reading), stats[i], scales[i])
-                   : groupedPlotFile(reading, plotGroups(cohort, groupStats, reading), scales[i]));
+      if (cohort.groups.empty()) {
+        writeOutput(svg,
+                    doubleAnglePlotFile(reading, sampleOf(cohort, reading), stats[i], scales[i]));
+      } else {
+        writeGroupedPlotFile([&svg](std::string_view part) { writeOutput(svg, part); }, reading,
+                             plotGroups(cohort, groupStats, reading), scales[i]);
+      }
     }
   }
   if (options.html) {

@@ -92,16 +92,19 @@ std::string tableHtml(const SummaryTable& table, bool grouped) {
   return html;
 }
 
-// The figure of one plot, written in three parts, so that a plot of several groups' grids is
-// never copied into a larger text.
-void writePlotFigure(const PageWriter& write, Reading reading, const Cohort& cohort,
+// The figure of one plot, written in parts, so that a plot of several groups' grids is never
+// held whole.
+void writePlotFigure(const TextWriter& write, Reading reading, const Cohort& cohort,
                      const VectorStatistics& stats, const PlotScale& scale,
                      const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
   std::string name = readingName(reading);
   const bool grouped = !cohort.groups.empty();
   write("<figure id=\"figure-" + name + "\">\n");
-  write(grouped ? groupedPlot(reading, plotGroups(cohort, groupStats, reading), scale)
-                : doubleAnglePlot(reading, sampleOf(cohort, reading), stats, scale));
+  if (grouped) {
+    writeGroupedPlot(write, reading, plotGroups(cohort, groupStats, reading), scale);
+  } else {
+    write(doubleAnglePlot(reading, sampleOf(cohort, reading), stats, scale));
+  }
   write(std::string("<figcaption>Double-angle plot of ") + readingNames(reading).caption +
         (grouped ? ", plus-cylinder axes, by group." : ", plus-cylinder axes.") +
         "</figcaption>\n</figure>\n");
@@ -188,7 +191,7 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
   return page;
 }
 
-void writeReportPage(const PageWriter& write, const Cohort& cohort,
+void writeReportPage(const TextWriter& write, const Cohort& cohort,
                      const std::array<VectorStatistics, 3>& stats, const SummaryTable& table,
                      const std::array<PlotScale, 3>& scales,
                      const std::vector<std::array<VectorStatistics, 3>>& groupStats) {

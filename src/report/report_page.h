@@ -12,9 +12,7 @@
 // side by side, the change below), then the table and the bar chart.
 
 #include <array>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "report/cohort.h"
@@ -28,9 +26,6 @@ inline constexpr int kPrintedPages = 2;
 // The bar chart's colours: t0 in the plots' blue, t1 in orange.
 inline constexpr const char* kT1BarColour = "#E69F00";
 
-// Takes the page part by part, in order.
-using PageWriter = std::function<void(std::string_view)>;
-
 // groupStats: each group's statistics, in the order of cohort.groups (empty without groups);
 // with groups the plots are drawn group by group.
 std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
@@ -39,7 +34,7 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
 
 // The same page handed to `write` in parts (a plot at a time), so that no text of the whole
 // page is held.
-void writeReportPage(const PageWriter& write, const Cohort& cohort,
+void writeReportPage(const TextWriter& write, const Cohort& cohort,
                      const std::array<VectorStatistics, 3>& stats, const SummaryTable& table,
                      const std::array<PlotScale, 3>& scales,
                      const std::vector<std::array<VectorStatistics, 3>>& groupStats = {});
