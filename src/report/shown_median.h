@@ -15,6 +15,7 @@
 // A set of values all below 1000 in magnitude thus takes at most 2 KiB per 10.24 of the range
 // it touches (about 200 KiB for every hundredth from 0 to 1000), however many values there are.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
