@@ -170,11 +170,13 @@ int main(int argc, char** argv) {
       auto i = static_cast<std::size_t>(reading);
       OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + readingName(reading) + ".svg");
       const ReadingLabel& label = labelOf(labels, reading);
-      writeOutput(svg, cohort.groups.empty()
-                           ? doubleAnglePlotFile(reading, label, sampleOf(cohort, reading),
-                                                 stats[i], scales[i])
-                           : groupedPlotFile(reading, label,
-                                             plotGroups(cohort, groupStats, reading), scales[i]));
+      if (cohort.groups.empty()) {
+        writeOutput(svg, doubleAnglePlotFile(reading, label, sampleOf(cohort, reading), stats[i],
+                                             scales[i]));
+      } else {
+        writeGroupedPlotFile([&svg](std::string_view part) { writeOutput(svg, part); }, reading,
+                             label, plotGroups(cohort, groupStats, reading), scales[i]);
+      }
     }
     for (HistogramKind kind : {HistogramKind::Classes, HistogramKind::Cumulative}) {
       OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + histogramName(kind) + ".svg");
@@ -183,7 +185,8 @@ int main(int argc, char** argv) {
   }
   if (options.html) {
     OutputFile& page = beginOutputFile(*options.html);
-    writeOutput(page, reportPage(cohort, stats, table, scales, groupStats, labels));
+    writeReportPage([&page](std::string_view part) { writeOutput(page, part); }, cohort, stats,
+                    table, scales, groupStats, labels);
   }
   finishOutputFiles(summaryText(table));
   return 0;
