@@ -12,6 +12,7 @@
 #include "report/cohort_input.h"
 #include "report/csv_output.h"
 #include "report/double_angle_plot.h"
+#include "report/figure_files.h"
 #include "report/output_files.h"
 #include "report/plausibility.h"
 #include "report/report_options.h"
@@ -77,9 +78,9 @@ int main(int argc, char** argv) {
   if (options.csv) {
     named.push_back({*options.csv, "--csv"});
   }
-  if (options.svgPrefix) {
-    for (Reading reading : kReadings) {
-      named.push_back({*options.svgPrefix + "-" + readingName(reading) + ".svg", "--svg"});
+  for (Reading reading : kReadings) {
+    for (const FigureFile& file : figureFiles(options.figures, readingName(reading))) {
+      named.push_back({file.path, file.option});
     }
   }
   if (options.html) {
@@ -158,15 +159,16 @@ int main(int argc, char** argv) {
   const std::array<PlotScale, 3> scales = {plotScale(readingsExtent), plotScale(readingsExtent),
                                            plotScale(extents[2])};
 
-  if (options.svgPrefix) {
-    for (Reading reading : kReadings) {
-      auto i = static_cast<std::size_t>(reading);
-      OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + readingName(reading) + ".svg");
-      writeOutput(
-          svg, cohort.groups.empty()
-                   ? doubleAnglePlotFile(reading, sampleOf(cohort, reading), stats[i], scales[i])
-                   : groupedPlotFile(reading, plotGroups(cohort, groupStats, reading), scales[i]));
+  for (Reading reading : kReadings) {
+    if (figureFiles(options.figures, readingName(reading)).empty()) {
+      continue;
     }
+    const auto i = static_cast<std::size_t>(reading);
+    writeFigureFiles(
+        options.figures, readingName(reading),
+        cohort.groups.empty()
+            ? doubleAnglePlotFile(reading, sampleOf(cohort, reading), stats[i], scales[i])
+            : groupedPlotFile(reading, plotGroups(cohort, groupStats, reading), scales[i]));
   }
   if (options.html) {
     OutputFile& page = beginOutputFile(*options.html);

@@ -93,9 +93,23 @@ ReportOptions parseReportOptions(int argc, char** argv) {
       ->expected(1)
       ->allow_extra_args(false);
   app.add_option("--csv", options.csv, "write one line per row to FILE")->type_name("FILE");
-  app.add_option("--svg", options.svgPrefix,
+  FigureOutputs& figures = options.figures;
+  app.add_option("--svg", figures.svgPrefix,
                  "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg")
       ->type_name("PREFIX");
+  app.add_option("--pdf", figures.pdfPrefix,
+                 "write the plots as vector PDF: PREFIX-t0.pdf, PREFIX-t1.pdf and "
+                 "PREFIX-change.pdf, each page the size of its SVG")
+      ->type_name("PREFIX");
+  app.add_option("--png", figures.pngPrefix,
+                 "write the plots as PNG images: PREFIX-t0.png, PREFIX-t1.png and "
+                 "PREFIX-change.png")
+      ->type_name("PREFIX");
+  app.add_option("--dpi", figures.dpi,
+                 "the PNG's resolution, " + std::to_string(kMinDpi) + " to " +
+                     std::to_string(kMaxDpi) + " dots per inch: the SVG's size times N / 96 " +
+                     "pixels (default " + std::to_string(kDefaultDpi) + ")")
+      ->type_name("N");
   app.add_option("--html", options.html, "write a self-contained HTML page to FILE")
       ->type_name("FILE");
   app.set_version_flag("--version", "torivect-report " TORIVECT_VERSION,
@@ -131,6 +145,21 @@ ReportOptions parseReportOptions(int argc, char** argv) {
   }
   if (input.groupColumn && options.groupPerFile) {
     failUsage("--group and --group-per-file exclude each other");
+  }
+  for (const char* option : {"--pdf", "--png", "--dpi"}) {
+    if (app.count(option) > 0 && !figureRenderingBuilt()) {
+      failUsage(std::string(option) +
+                ": not built in this torivect-report (it needs librsvg and cairo)");
+    }
+  }
+  if (app.count("--dpi") > 0) {
+    if (!figures.pngPrefix) {
+      failUsage("--dpi needs --png");
+    }
+    if (figures.dpi < kMinDpi || figures.dpi > kMaxDpi) {
+      failUsage("--dpi: " + std::to_string(figures.dpi) + " is outside " + std::to_string(kMinDpi) +
+                " to " + std::to_string(kMaxDpi));
+    }
   }
   if (!options.groupNames.empty()) {
     if (!options.groupPerFile) {

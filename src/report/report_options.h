@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "report/cohort_input.h"
+#include "report/figure_files.h"
 
 namespace torivect::report {
 
@@ -17,7 +18,7 @@ struct ReportOptions {
   bool groupPerFile = false;           // each file is a group
   std::vector<std::string> groupNames; // --group-name, one per file in order
   std::optional<std::string> csv;
-  std::optional<std::string> svgPrefix;
+  FigureOutputs figures; // --svg, --pdf, --png, --dpi
   std::optional<std::string> html;
 };
 
