@@ -16,7 +16,7 @@ foreach(tool dpkg-shlibdeps file)
 endforeach()
 
 file(GLOB programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/*"
-     "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/lib/torivect/*.so")
+     "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/lib/torivect/modules/*.so")
 foreach(program IN LISTS programs)
   execute_process(COMMAND "${CPACK_TORIVECT_OBJCOPY}" --remove-section=.comment "${program}"
                   RESULT_VARIABLE status)
