@@ -1,8 +1,8 @@
 // torivect-report: cohort statistics and double-angle plots of batch data files.
 //
 // Reads every row of the files named, pools them into one cohort, writes the plain-text
-// summary to standard output and, as asked, the per-row CSV, the three SVG plots and the HTML
-// page. Exit status 0, or 2 with a one-line message for bad input, I/O and usage errors.
+// summary to standard output and, as asked, the per-row CSV, the three plots (SVG, PDF, PNG) and
+// the HTML page. Exit status 0, or 2 with a one-line message for bad input, I/O and usage errors.
 
 #include <array>
 #include <filesystem>
