@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "program/report/report_run.h"
 #include "report/figure_render.h"
 
@@ -151,28 +155,25 @@ TEST(FigureFormats, PngIsTheSvgSizeTimesDpiOver96) {
                         {figureRuns()[1], {"--dpi", "10"}, 10}};
   for (const Case& c : cases) {
     const FigureRun& run = c.run;
-    {
-      TempDirectory dir;
-      std::vector<std::string> arguments = run.options;
-      arguments.insert(arguments.end(), {"--svg", "s", "--png", "q"});
-      arguments.insert(arguments.end(), c.dpi.begin(), c.dpi.end());
-      for (const std::string& file : run.files) {
-        writeFile(dir.file(file), reportFixture(file));
-        arguments.push_back(file);
-      }
-      const ProgramResult result = runReport(dir.path, arguments);
-      ASSERT_EQ(result.exitStatus, 0) << run.name << ": " << result.err;
-      for (const char* reading : kReadings) {
-        const std::string where = run.name + ", " + reading + ", " + std::to_string(c.dotsPerInch);
-        const PixelSize svg = svgSize(readFile(dir.file(std::string("s-") + reading + ".svg")));
-        const PixelSize png = pngSize(readFile(dir.file(std::string("q-") + reading + ".png")));
-        const auto scaled = [&](long pixels) {
-          return std::lround(static_cast<double>(pixels) * static_cast<double>(c.dotsPerInch) /
-                             96.0);
-        };
-        EXPECT_EQ(png.width, scaled(svg.width)) << where;
-        EXPECT_EQ(png.height, scaled(svg.height)) << where;
-      }
+    TempDirectory dir;
+    std::vector<std::string> arguments = run.options;
+    arguments.insert(arguments.end(), {"--svg", "s", "--png", "q"});
+    arguments.insert(arguments.end(), c.dpi.begin(), c.dpi.end());
+    for (const std::string& file : run.files) {
+      writeFile(dir.file(file), reportFixture(file));
+      arguments.push_back(file);
+    }
+    const ProgramResult result = runReport(dir.path, arguments);
+    ASSERT_EQ(result.exitStatus, 0) << run.name << ": " << result.err;
+    for (const char* reading : kReadings) {
+      const std::string where = run.name + ", " + reading + ", " + std::to_string(c.dotsPerInch);
+      const PixelSize svg = svgSize(readFile(dir.file(std::string("s-") + reading + ".svg")));
+      const PixelSize png = pngSize(readFile(dir.file(std::string("q-") + reading + ".png")));
+      const auto scaled = [&](long pixels) {
+        return std::lround(static_cast<double>(pixels) * static_cast<double>(c.dotsPerInch) / 96.0);
+      };
+      EXPECT_EQ(png.width, scaled(svg.width)) << where;
+      EXPECT_EQ(png.height, scaled(svg.height)) << where;
     }
   }
 }
@@ -232,6 +233,35 @@ TEST(FigureFormats, Refusals) {
     expectRefused(c);
   }
 }
+
+#ifndef _WIN32
+// A tool whose figure module is not where it looks (copied away from its build folder) says
+// so for the first figure and leaves nothing behind: no SVG of the run, no temporary file.
+TEST(FigureFormats, AMissingModuleIsNamed) {
+  if (!report::figureRenderingBuilt()) {
+    GTEST_SKIP() << "PDF figures not built (no librsvg and cairo)";
+  }
+  TempDirectory dir;
+  makeDirectory(dir.file("bin"));
+  writeFile(dir.file("bin/torivect-report"), readFile(TORIVECT_REPORT_EXECUTABLE));
+  ASSERT_EQ(::chmod(dir.file("bin/torivect-report").c_str(), 0755), 0);
+  writeFile(dir.file("a.txt"), "1 90 2 90\n");
+  ProgramRun run;
+  run.executable = dir.file("bin/torivect-report");
+  run.arguments = {"--svg", "s", "--pdf", "p", "a.txt"};
+  run.workingDirectory = dir.path;
+  const ProgramResult result = runTorivect(run);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.out, "");
+  const std::string expected =
+      "p-t0.pdf: the figure renderer torivect-report-figures.so could not be loaded: ";
+  ASSERT_EQ(errorLines(result).size(), 1u) << result.err;
+  EXPECT_EQ(errorLines(result)[0].substr(0, expected.size()), expected) << result.err;
+  EXPECT_NE(result.err.find("lib/torivect/modules/torivect-report-figures.so"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(directoryEntries(dir.path), (std::vector<std::string>{"a.txt", "bin"}));
+}
+#endif
 
 } // namespace
 } // namespace torivect::testing
