@@ -1,7 +1,10 @@
 #pragma once
 // The files of the report's figures: each figure, named by its stem ("t0", "t1", "change"),
 // goes to PREFIX-STEM.svg, PREFIX-STEM.pdf and PREFIX-STEM.png for each of --svg, --pdf and
-// --png given, the PDF and PNG rendered from the SVG text (figure_render.h).
+// --png given, the PDF and PNG rendered from the SVG text (figure_render.h). A figure of the
+// report is written only through writeFigureFiles, and its files' names from figureFiles are
+// among those checked before any input is read (two outputs under one name, an output onto
+// an input), so that every figure is there in every format.
 
 #include <optional>
 #include <string>

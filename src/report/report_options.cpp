@@ -94,21 +94,26 @@ ReportOptions parseReportOptions(int argc, char** argv) {
       ->allow_extra_args(false);
   app.add_option("--csv", options.csv, "write one line per row to FILE")->type_name("FILE");
   FigureOutputs& figures = options.figures;
+  const std::string notBuilt =
+      figureRenderingBuilt() ? ""
+                             : " (not built in this torivect-report: it needs librsvg and cairo)";
   app.add_option("--svg", figures.svgPrefix,
                  "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg")
       ->type_name("PREFIX");
   app.add_option("--pdf", figures.pdfPrefix,
                  "write the plots as vector PDF: PREFIX-t0.pdf, PREFIX-t1.pdf and "
-                 "PREFIX-change.pdf, each page the size of its SVG")
+                 "PREFIX-change.pdf, each page the size of its SVG" +
+                     notBuilt)
       ->type_name("PREFIX");
   app.add_option("--png", figures.pngPrefix,
                  "write the plots as PNG images: PREFIX-t0.png, PREFIX-t1.png and "
-                 "PREFIX-change.png")
+                 "PREFIX-change.png" +
+                     notBuilt)
       ->type_name("PREFIX");
   app.add_option("--dpi", figures.dpi,
                  "the PNG's resolution, " + std::to_string(kMinDpi) + " to " +
                      std::to_string(kMaxDpi) + " dots per inch: the SVG's size times N / 96 " +
-                     "pixels (default " + std::to_string(kDefaultDpi) + ")")
+                     "pixels (default " + std::to_string(kDefaultDpi) + ")" + notBuilt)
       ->type_name("N");
   app.add_option("--html", options.html, "write a self-contained HTML page to FILE")
       ->type_name("FILE");
