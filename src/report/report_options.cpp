@@ -1,7 +1,9 @@
 #include "report/report_options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
+#include <system_error>
 
 #include "report/output_files.h"
 #include "version.h"
@@ -32,6 +34,23 @@ void checkColumnPair(const char* option, const std::string& text) {
     failUsage(std::string(option) + ": \"" + text +
               "\" is not MAG,AXIS (two column names or numbers)");
   }
+}
+
+// The --dpi value: decimal digits only (no sign but a minus, no fraction, no base prefix),
+// within kMinDpi to kMaxDpi.
+int dpiOf(const std::string& text) {
+  const char* end = text.data() + text.size();
+  int value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const bool digits = !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
+  if (!digits || stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
+    failUsage("--dpi: \"" + text + "\" is not a whole number of dots per inch");
+  }
+  if (error == std::errc::result_out_of_range || value < kMinDpi || value > kMaxDpi) {
+    failUsage("--dpi: " + text + " is outside " + std::to_string(kMinDpi) + " to " +
+              std::to_string(kMaxDpi));
+  }
+  return value;
 }
 
 } // namespace
@@ -110,7 +129,8 @@ ReportOptions parseReportOptions(int argc, char** argv) {
                  "PREFIX-change.png" +
                      notBuilt)
       ->type_name("PREFIX");
-  app.add_option("--dpi", figures.dpi,
+  std::string dpi;
+  app.add_option("--dpi", dpi,
                  "the PNG's resolution, " + std::to_string(kMinDpi) + " to " +
                      std::to_string(kMaxDpi) + " dots per inch: the SVG's size times N / 96 " +
                      "pixels (default " + std::to_string(kDefaultDpi) + ")" + notBuilt)
@@ -161,10 +181,7 @@ ReportOptions parseReportOptions(int argc, char** argv) {
     if (!figures.pngPrefix) {
       failUsage("--dpi needs --png");
     }
-    if (figures.dpi < kMinDpi || figures.dpi > kMaxDpi) {
-      failUsage("--dpi: " + std::to_string(figures.dpi) + " is outside " + std::to_string(kMinDpi) +
-                " to " + std::to_string(kMaxDpi));
-    }
+    figures.dpi = dpiOf(dpi);
   }
   if (!options.groupNames.empty()) {
     if (!options.groupPerFile) {
