@@ -8,6 +8,7 @@
 
 #include "report/cohort_input.h"
 #include "report/double_angle_plot.h"
+#include "report/figure_files.h"
 
 namespace torivect::report {
 
@@ -19,7 +20,7 @@ struct ReportOptions {
   bool groupPerFile = false;           // each file is a group
   std::vector<std::string> groupNames; // --group-name, one per file in order
   std::optional<std::string> csv;
-  std::optional<std::string> svgPrefix;
+  FigureOutputs figures; // --svg, --pdf, --png, --dpi
   std::optional<std::string> html;
   ScaleChoice scale;                               // --scale
   std::optional<std::array<std::string, 3>> names; // --names, as given
