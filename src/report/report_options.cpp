@@ -63,24 +63,24 @@ ScaleChoice scaleOf(const std::string& text) {
   }
   failUsage("--scale: \"" + text +
             "\" is none of shared, each and a number of dioptres above 0 and at most 100");
+}
 
-  // The --dpi value: decimal digits only (no sign but a minus, no fraction, no base prefix),
-  // within kMinDpi to kMaxDpi.
-  int dpiOf(const std::string& text) {
-    const char* end = text.data() + text.size();
-    int value = 0;
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    const bool digits = !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
-    if (!digits || stop != end ||
-        (error != std::errc() && error != std::errc::result_out_of_range)) {
-      failUsage("--dpi: \"" + text + "\" is not a whole number of dots per inch");
-    }
-    if (error == std::errc::result_out_of_range || value < kMinDpi || value > kMaxDpi) {
-      failUsage("--dpi: " + text + " is outside " + std::to_string(kMinDpi) + " to " +
-                std::to_string(kMaxDpi));
-    }
-    return value;
+// The --dpi value: decimal digits only (no sign but a minus, no fraction, no base prefix),
+// within kMinDpi to kMaxDpi.
+int dpiOf(const std::string& text) {
+  const char* end = text.data() + text.size();
+  int value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const bool digits = !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
+  if (!digits || stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
+    failUsage("--dpi: \"" + text + "\" is not a whole number of dots per inch");
   }
+  if (error == std::errc::result_out_of_range || value < kMinDpi || value > kMaxDpi) {
+    failUsage("--dpi: " + text + " is outside " + std::to_string(kMinDpi) + " to " +
+              std::to_string(kMaxDpi));
+  }
+  return value;
+}
 
 } // namespace
 
