@@ -1,10 +1,11 @@
 // Writes N rows of a cohort (default 1,000,000) as a data file of the batch run: magnitudes
 // with two decimals from 0 to 6 D, whole-degree axes from 0 to 180, the same every time.
 // With --table, the same values as a spreadsheet's CSV: a header line, then one eye per line
-// with an ID column first ("P" and the eye's number) and commas between the cells. With
-// --wide, the t0 magnitudes run from 0 to 996.99 D: the shown magnitudes of t0 and of the
-// change take up to 10^5 distinct values, all below 1000 D, a third of them from 655.36 D up
-// (for the report's memory).
+// with an ID column first ("P" and the eye's number) and commas between the cells.
+//
+// With --wide, magnitudes from 655.36 to 999.99 D instead (each hundredth of that range
+// about as often, t1 at the axis of t0, so that the change stays below 344.64 D): the shown
+// magnitudes past the first 65536 hundredths, which the median counts apart.
 //
 //   report_rows [N] > rows.txt
 //   report_rows N --table > rows.csv
@@ -31,10 +32,10 @@ int main(int argc, char** argv) {
   std::string text = table ? "id,pre_mag,pre_axis,post_mag,post_axis\n" : "";
   char line[64];
   for (long i = 0; i < rows; ++i) {
-    std::uint32_t m0 = next(wide ? 99700 : 601);
+    std::uint32_t m0 = wide ? 65536 + next(34464) : next(601);
     std::uint32_t a0 = next(181);
-    std::uint32_t m1 = next(301);
-    std::uint32_t a1 = next(181);
+    std::uint32_t m1 = wide ? 65536 + next(34464) : next(301);
+    std::uint32_t a1 = wide ? a0 : next(181);
     int n = table ? std::snprintf(line, sizeof line, "P%ld,%u.%02u,%u,%u.%02u,%u\n", i + 1,
                                   m0 / 100, m0 % 100, a0, m1 / 100, m1 % 100, a1)
                   : std::snprintf(line, sizeof line, "%u.%02u %u %u.%02u %u\n", m0 / 100, m0 % 100,

@@ -10,11 +10,11 @@
 # the order reversed every other round) times the report's summary, the report with --csv
 # --svg --html, the pandas script, the R script and, for their memory, the summary of the
 # rows from a pipe (cat FILE | torivect-report /dev/stdin) and of as many wide rows
-# (report_rows --wide: up to 10^5 distinct shown magnitudes below 1000 D) from the file and
-# from a pipe; every ratio is of medians from that one run, and the peak memory is the
-# largest resident set of its runs. Each timed run with
-# --csv --svg --html replaces the files of the run before, as a second report into the same
-# names does: the kernel's freeing of the replaced files falls on that run.
+# (report_rows --wide: magnitudes from 655.36 to 999.99 D, which the median counts apart)
+# from the file and from a pipe; every ratio is of medians from that one run, and the peak
+# memory is the largest resident set of its runs. Each timed run with --csv --svg --html
+# replaces the files of the run before, as a second report into the same names does: the
+# kernel's freeing of the replaced files falls on that run.
 # Rounds: RUNS_SMALL (default 11) up to 10^5 rows, RUNS_LARGE (default 5) at 10^6 and
 # RUNS_HUGE (default 3) at 10^7, each after one untimed round. Before any timing the scripts
 # are checked against the report (bench/check_scripts.sh), so that they compute its figures.

@@ -1,8 +1,9 @@
 // torivect-report: cohort statistics and double-angle plots of batch data files.
 //
 // Reads every row of the files named, pools them into one cohort, writes the plain-text
-// summary to standard output and, as asked, the per-row CSV, the three SVG plots and the HTML
-// page. Exit status 0, or 2 with a one-line message for bad input, I/O and usage errors.
+// summary to standard output and, as asked, the per-row CSV, the three plots and the two
+// histograms (SVG, PDF, PNG), and the HTML page. Exit status 0, or 2 with a one-line message
+// for bad input, I/O and usage errors.
 
 #include <array>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "report/cohort_input.h"
 #include "report/csv_output.h"
 #include "report/double_angle_plot.h"
+#include "report/figure_files.h"
+#include "report/magnitude_histogram.h"
 #include "report/output_files.h"
 #include "report/plausibility.h"
 #include "report/report_options.h"
@@ -77,9 +80,14 @@ int main(int argc, char** argv) {
   if (options.csv) {
     named.push_back({*options.csv, "--csv"});
   }
-  if (options.svgPrefix) {
-    for (Reading reading : kReadings) {
-      named.push_back({*options.svgPrefix + "-" + readingName(reading) + ".svg", "--svg"});
+  for (Reading reading : kReadings) {
+    for (const FigureFile& file : figureFiles(options.figures, readingName(reading))) {
+      named.push_back({file.path, file.option});
+    }
+  }
+  for (HistogramKind kind : {HistogramKind::Classes, HistogramKind::Cumulative}) {
+    for (const FigureFile& file : figureFiles(options.figures, histogramName(kind))) {
+      named.push_back({file.path, file.option});
     }
   }
   if (options.html) {
@@ -143,9 +151,13 @@ int main(int argc, char** argv) {
       g[i] = summarise(group.samples[i]);
     }
   }
-  const SummaryTable table = makeSummaryTable(cohort, stats, groupStats);
-  // t0 and t1 share one scale, so that the two plots compare at a glance; with groups the
-  // scale holds every group's points and ellipses.
+  ReportLabels labels = options.names ? namedLabels(*options.names) : defaultLabels();
+  if (options.title) {
+    labels.title = shownName(*options.title);
+  }
+  const SummaryTable table = makeSummaryTable(cohort, stats, groupStats, labels);
+  // By default t0 and t1 share one scale, so that the two plots compare at a glance; with
+  // groups the scale holds every group's points and ellipses.
   std::array<double, 3> extents{};
   for (Reading reading : kReadings) {
     const auto i = static_cast<std::size_t>(reading);
@@ -154,23 +166,42 @@ int main(int argc, char** argv) {
       extents[i] = std::max(extents[i], plotExtent(cohort.groups[k].samples[i], groupStats[k][i]));
     }
   }
-  const double readingsExtent = std::max(extents[0], extents[1]);
-  const std::array<PlotScale, 3> scales = {plotScale(readingsExtent), plotScale(readingsExtent),
-                                           plotScale(extents[2])};
+  const std::array<PlotScale, 3> scales = plotScales(extents, options.scale);
 
-  if (options.svgPrefix) {
-    for (Reading reading : kReadings) {
-      auto i = static_cast<std::size_t>(reading);
-      OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + readingName(reading) + ".svg");
-      writeOutput(
-          svg, cohort.groups.empty()
-                   ? doubleAnglePlotFile(reading, sampleOf(cohort, reading), stats[i], scales[i])
-                   : groupedPlotFile(reading, plotGroups(cohort, groupStats, reading), scales[i]));
+  for (Reading reading : kReadings) {
+    const std::string_view name = readingName(reading);
+    const std::vector<FigureFile> files = figureFiles(options.figures, name);
+    if (files.empty()) {
+      continue;
+    }
+    const auto i = static_cast<std::size_t>(reading);
+    const ReadingLabel& label = labelOf(labels, reading);
+    if (cohort.groups.empty()) {
+      writeFigureFiles(
+          options.figures, name,
+          doubleAnglePlotFile(reading, label, sampleOf(cohort, reading), stats[i], scales[i]));
+    } else if (files.size() == 1 && !options.figures.pdfPrefix && !options.figures.pngPrefix) {
+      // The SVG alone is written a group at a time: the text of up to eight density grids is
+      // never held whole. A PDF or PNG is rendered from the whole text.
+      OutputFile& svg = beginOutputFile(files.front().path);
+      writeGroupedPlotFile([&svg](std::string_view part) { writeOutput(svg, part); }, reading,
+                           label, plotGroups(cohort, groupStats, reading), scales[i]);
+    } else {
+      writeFigureFiles(
+          options.figures, name,
+          groupedPlotFile(reading, label, plotGroups(cohort, groupStats, reading), scales[i]));
+    }
+  }
+  for (HistogramKind kind : {HistogramKind::Classes, HistogramKind::Cumulative}) {
+    if (!figureFiles(options.figures, histogramName(kind)).empty()) {
+      writeFigureFiles(options.figures, histogramName(kind),
+                       magnitudeHistogramFile(cohort, labels, kind));
     }
   }
   if (options.html) {
     OutputFile& page = beginOutputFile(*options.html);
-    writeOutput(page, reportPage(cohort, stats, table, scales, groupStats));
+    writeReportPage([&page](std::string_view part) { writeOutput(page, part); }, cohort, stats,
+                    table, scales, groupStats, labels);
   }
   finishOutputFiles(summaryText(table));
   return 0;

@@ -1,9 +1,13 @@
 #include "report/report_options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
+#include <system_error>
 
 #include "report/output_files.h"
+#include "report/reading_labels.h"
+#include "report/table_cell.h"
 #include "version.h"
 
 namespace torivect::report {
@@ -32,6 +36,50 @@ void checkColumnPair(const char* option, const std::string& text) {
     failUsage(std::string(option) + ": \"" + text +
               "\" is not MAG,AXIS (two column names or numbers)");
   }
+}
+
+// The largest scale --scale takes: no eye comes near it.
+constexpr float kLargestScale = 100.0F;
+
+// A --scale value: "shared", "each", or the dioptres of the outer ring, read as a table's
+// magnitude cell is (a number, a unit D allowed), above zero and at most kLargestScale.
+ScaleChoice scaleOf(const std::string& text) {
+  if (text == "shared") {
+    return {ScaleMode::Shared, 0.0F};
+  }
+  if (text == "each") {
+    return {ScaleMode::Each, 0.0F};
+  }
+  CellScan scan;
+  startCell(scan);
+  for (char c : text) {
+    feedCell(scan, static_cast<unsigned char>(c));
+  }
+  float dioptres = 0.0F;
+  if (text.find(',') == std::string::npos &&
+      finishCell(scan, CellUnit::Dioptres, dioptres) == CellValue::Number && dioptres > 0.0F &&
+      dioptres <= kLargestScale) {
+    return {ScaleMode::Fixed, dioptres};
+  }
+  failUsage("--scale: \"" + text +
+            "\" is none of shared, each and a number of dioptres above 0 and at most 100");
+}
+
+// The --dpi value: decimal digits only (no sign but a minus, no fraction, no base prefix),
+// within kMinDpi to kMaxDpi.
+int dpiOf(const std::string& text) {
+  const char* end = text.data() + text.size();
+  int value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const bool digits = !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
+  if (!digits || stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
+    failUsage("--dpi: \"" + text + "\" is not a whole number of dots per inch");
+  }
+  if (error == std::errc::result_out_of_range || value < kMinDpi || value > kMaxDpi) {
+    failUsage("--dpi: " + text + " is outside " + std::to_string(kMinDpi) + " to " +
+              std::to_string(kMaxDpi));
+  }
+  return value;
 }
 
 } // namespace
@@ -93,11 +141,48 @@ ReportOptions parseReportOptions(int argc, char** argv) {
       ->expected(1)
       ->allow_extra_args(false);
   app.add_option("--csv", options.csv, "write one line per row to FILE")->type_name("FILE");
-  app.add_option("--svg", options.svgPrefix,
-                 "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg")
+  FigureOutputs& figures = options.figures;
+  const std::string notBuilt =
+      figureRenderingBuilt() ? ""
+                             : " (not built in this torivect-report: it needs librsvg and cairo)";
+  app.add_option("--svg", figures.svgPrefix,
+                 "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg and the "
+                 "histograms PREFIX-histogram.svg and PREFIX-cumulative.svg")
       ->type_name("PREFIX");
+  app.add_option("--pdf", figures.pdfPrefix,
+                 "write the plots and histograms as vector PDF: PREFIX-t0.pdf, PREFIX-t1.pdf, "
+                 "PREFIX-change.pdf, PREFIX-histogram.pdf and PREFIX-cumulative.pdf, each page "
+                 "the size of its SVG" +
+                     notBuilt)
+      ->type_name("PREFIX");
+  app.add_option("--png", figures.pngPrefix,
+                 "write the plots and histograms as PNG images: PREFIX-t0.png, PREFIX-t1.png, "
+                 "PREFIX-change.png, PREFIX-histogram.png and PREFIX-cumulative.png" +
+                     notBuilt)
+      ->type_name("PREFIX");
+  std::string dpi;
+  app.add_option("--dpi", dpi,
+                 "the PNG's resolution, " + std::to_string(kMinDpi) + " to " +
+                     std::to_string(kMaxDpi) + " dots per inch: the SVG's size times N / 96 " +
+                     "pixels (default " + std::to_string(kDefaultDpi) + ")" + notBuilt)
+      ->type_name("N");
   app.add_option("--html", options.html, "write a self-contained HTML page to FILE")
       ->type_name("FILE");
+  std::string scale;
+  app.add_option("--scale", scale,
+                 "the plots' scales: shared (t0 and t1 on one scale, the change on its own; the "
+                 "default), each (every plot its own) or D (every plot's outer ring at D "
+                 "dioptres)")
+      ->type_name("shared|each|D");
+  std::string names;
+  app.add_option("--names", names,
+                 "the three readings' names, t0, t1 and the change in order, separated by "
+                 "commas, for every title, legend and table (the file names stay)")
+      ->type_name("T0,T1,CHANGE");
+  app.add_option("--title", options.title,
+                 "the HTML page's title (default: Astigmatism cohort "
+                 "report)")
+      ->type_name("TEXT");
   app.set_version_flag("--version", "torivect-report " TORIVECT_VERSION,
                        "show the version and exit");
   try {
@@ -116,6 +201,17 @@ ReportOptions parseReportOptions(int argc, char** argv) {
     failUsage(error.what());
   }
 
+  if (app.count("--scale") > 0) {
+    options.scale = scaleOf(scale);
+  }
+  if (app.count("--names") > 0) {
+    std::array<std::string, 3> split;
+    if (!splitReadingNames(names, split)) {
+      failUsage("--names: \"" + names +
+                "\" is not three names (t0, t1 and the change) separated by commas");
+    }
+    options.names = split;
+  }
   if (app.count("--separator") > 0) {
     input.separator = separatorOf(separator);
   }
@@ -131,6 +227,18 @@ ReportOptions parseReportOptions(int argc, char** argv) {
   }
   if (input.groupColumn && options.groupPerFile) {
     failUsage("--group and --group-per-file exclude each other");
+  }
+  for (const char* option : {"--pdf", "--png", "--dpi"}) {
+    if (app.count(option) > 0 && !figureRenderingBuilt()) {
+      failUsage(std::string(option) +
+                ": not built in this torivect-report (it needs librsvg and cairo)");
+    }
+  }
+  if (app.count("--dpi") > 0) {
+    if (!figures.pngPrefix) {
+      failUsage("--dpi needs --png");
+    }
+    figures.dpi = dpiOf(dpi);
   }
   if (!options.groupNames.empty()) {
     if (!options.groupPerFile) {

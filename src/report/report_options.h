@@ -1,11 +1,14 @@
 #pragma once
 // The command line of torivect-report.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "report/cohort_input.h"
+#include "report/double_angle_plot.h"
+#include "report/figure_files.h"
 
 namespace torivect::report {
 
@@ -17,8 +20,11 @@ struct ReportOptions {
   bool groupPerFile = false;           // each file is a group
   std::vector<std::string> groupNames; // --group-name, one per file in order
   std::optional<std::string> csv;
-  std::optional<std::string> svgPrefix;
+  FigureOutputs figures; // --svg, --pdf, --png, --dpi
   std::optional<std::string> html;
+  ScaleChoice scale;                               // --scale
+  std::optional<std::array<std::string, 3>> names; // --names, as given
+  std::optional<std::string> title;                // --title, as given
 };
 
 // Parses the arguments. --help and --version write their text to standard output and end

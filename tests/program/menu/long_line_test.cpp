@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 #include "support/program_run.h"
 #include "support/screens.h"
 #include "support/sparse_file.h"
@@ -12,6 +15,13 @@ namespace torivect::testing {
 namespace {
 
 constexpr std::int64_t kLimit = 1'000'000'000;
+
+// Each case reads up to 10^9 characters: a second natively, up to a minute under an emulator
+// (qemu for the aarch64 build). There only the first two of each table run, the limit and one
+// past it; the reading has no arithmetic that the other cases would check on that machine.
+template <typename Case, std::size_t N> std::span<const Case> casesToRun(const Case (&cases)[N]) {
+  return std::span<const Case>(cases, underEmulator() ? std::min<std::size_t>(N, 2) : N);
+}
 
 struct LongLineCase {
   const char* name;
@@ -23,12 +33,12 @@ struct LongLineCase {
 TEST(LongLine, RecordLengthLimitAtTheMenu) {
   const LongLineCase cases[] = {
       {"exactly the limit", kLimit, "\n", true},
-      {"exactly the limit, CR LF", kLimit, "\r\n", true},
       {"one more", kLimit + 1, "\n", false},
+      {"exactly the limit, CR LF", kLimit, "\r\n", true},
       {"one more, CR LF", kLimit + 1, "\r\n", false},
   };
   std::string dir = makeTempDirectory();
-  for (const LongLineCase& c : cases) {
+  for (const LongLineCase& c : casesToRun(cases)) {
     SCOPED_TRACE(c.name);
     std::string path = dir + "/input";
     // "x" and NULs up to the line's length, then its end, then the exit answer.
@@ -70,7 +80,7 @@ TEST(LongLine, OverLongLineWinsOverAValueProblem) {
   };
   const std::string expectedOut = transcriptOutput("over_refraction_end_at_the_sphere");
   std::string dir = makeTempDirectory();
-  for (const Case& c : cases) {
+  for (const Case& c : casesToRun(cases)) {
     SCOPED_TRACE(std::string(c.value) + ", " + std::to_string(c.lineLength) + " characters");
     const std::string head = std::string("1\n") + c.value;
     const std::string path = dir + "/input";
@@ -105,7 +115,7 @@ TEST(LongLine, OverLongDataFileRowWinsOverAValueProblem) {
       {"/dev/zero", 0, "Reading more data than the record size (RECL)"},
   };
   std::string dir = makeTempDirectory();
-  for (const Case& c : cases) {
+  for (const Case& c : casesToRun(cases)) {
     SCOPED_TRACE(std::string(c.inputName) + ", " + std::to_string(c.rowLength));
     if (c.rowLength > 0) {
       writeSparseFile(dir + "/" + c.inputName, "x", c.rowLength, "\n");
