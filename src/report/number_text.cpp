@@ -100,6 +100,18 @@ std::string fixed(double value, int decimals) {
   }
   return text;
 }
+std::int64_t fixedScaled(double value, int decimals) {
+  const double limit = 9007199254740992.0 / static_cast<double>(kPowersOfTen[decimals]);
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < limit)) {
+    const auto clamped = static_cast<std::int64_t>(
+        9007199254740992LL / static_cast<std::int64_t>(kPowersOfTen[decimals]));
+    return std::signbit(value) ? -clamped : clamped;
+  }
+  const auto scaled = static_cast<std::int64_t>(scaledRounded(magnitude, decimals));
+  return std::signbit(value) ? -scaled : scaled;
+}
+
 std::string shownAxis(double axis, int decimals) {
   std::string text = fixed(axis, decimals);
   return text.rfind("180", 0) == 0 ? fixed(0.0, decimals) : text;

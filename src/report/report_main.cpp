@@ -18,6 +18,8 @@
 #include "report/report_page.h"
 #include "report/shown_text.h"
 #include "report/summary_table.h"
+#include "report/target_sample.h"
+#include "report/target_table.h"
 #include "textio/platform_io.h"
 
 namespace {
@@ -91,6 +93,18 @@ int main(int argc, char** argv) {
     outputs.push_back(output.path);
   }
   refuseInputAsOutput(options, outputs);
+  const TargetSource targetSource = options.input.targetColumns ? TargetSource::Columns
+                                    : options.targetZero        ? TargetSource::Zero
+                                                                : TargetSource::None;
+  if (targetSource == TargetSource::Columns) {
+    for (const std::string& file : options.files) {
+      if (inputKindOf(file, options.input) == InputKind::Batch) {
+        failRun("torivect-report: --target: " + shownName(file) +
+                " is a batch data file, which has no target columns (--target-zero sets every "
+                "eye's target to no astigmatism)");
+      }
+    }
+  }
   installReadFailureMessages();
 
   Cohort cohort;
@@ -100,6 +114,8 @@ int main(int argc, char** argv) {
   CsvColumns columns;
   columns.id = options.input.idColumn.has_value();
   columns.group = options.input.groupColumn.has_value() || options.groupPerFile;
+  columns.target = targetSource != TargetSource::None;
+  TargetSample targets;
   if (options.csv) {
     csv = &beginOutputFile(*options.csv);
     writeOutput(*csv, csvHeader(columns));
@@ -120,8 +136,27 @@ int main(int argc, char** argv) {
         }
       }
       addRow(cohort, eye.origin, row);
+      if (targetSource == TargetSource::None) {
+        if (csv != nullptr) {
+          writeOutput(*csv, csvLine(eye.origin, row, columns));
+        }
+        return;
+      }
+      const bool zero = targetSource == TargetSource::Zero;
+      const ReadingState state = zero ? ReadingState::Present : eye.target;
+      TargetEye target;
+      if (state == ReadingState::Present) {
+        target = targetEye(row, zero ? 0.0f : eye.targetMagnitude, zero ? 0.0f : eye.targetAxis);
+        target.read = true;
+        target.readMagnitude = zero ? 0.0f : eye.targetMagnitude;
+        target.readAxis = zero ? 0.0f : eye.targetAxis;
+      }
+      // Only eyes with both readings have a target analysis to miss.
+      if (row.finite && row.hasT0 && row.hasT1) {
+        addTargetEye(targets, eye.origin, state, target);
+      }
       if (csv != nullptr) {
-        writeOutput(*csv, csvLine(eye.origin, row, columns));
+        writeOutput(*csv, csvLine(eye.origin, row, columns, &target));
       }
     });
     cohort.skippedLines += counts.skippedLines;
@@ -143,7 +178,10 @@ int main(int argc, char** argv) {
       g[i] = summarise(group.samples[i]);
     }
   }
-  const SummaryTable table = makeSummaryTable(cohort, stats, groupStats);
+  SummaryTable table = makeSummaryTable(cohort, stats, groupStats);
+  if (targetSource != TargetSource::None) {
+    addTargetTables(table, targets, summariseTargets(targets));
+  }
   // t0 and t1 share one scale, so that the two plots compare at a glance; with groups the
   // scale holds every group's points and ellipses.
   std::array<double, 3> extents{};

@@ -71,6 +71,17 @@ ReportOptions parseReportOptions(int argc, char** argv) {
       ->type_name("MAG,AXIS");
   app.add_option("--t1", input.t1Columns, "tables: the t1 magnitude and axis columns")
       ->type_name("MAG,AXIS");
+  std::vector<std::string> targets;
+  app.add_option("--target", targets,
+                 "tables: the target's magnitude and axis columns, for the target-based "
+                 "analysis (TIA, SIA, DV, CI, angle of error)")
+      ->type_name("MAG,AXIS")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->expected(1)
+      ->allow_extra_args(false);
+  app.add_flag("--target-zero", options.targetZero,
+               "the target-based analysis with every eye's target no astigmatism (batch data "
+               "files and tables)");
   app.add_option("--id", input.idColumn,
                  "tables: the column of each eye's ID, shown in the CSV, the lists and the "
                  "messages")
@@ -128,6 +139,17 @@ ReportOptions parseReportOptions(int argc, char** argv) {
   if (input.t0Columns) {
     checkColumnPair("--t0", *input.t0Columns);
     checkColumnPair("--t1", *input.t1Columns);
+  }
+  if (targets.size() > 1) {
+    failUsage("--target given " + std::to_string(targets.size()) +
+              " times (one target, MAG,AXIS, per run)");
+  }
+  if (!targets.empty()) {
+    checkColumnPair("--target", targets.front());
+    if (options.targetZero) {
+      failUsage("--target and --target-zero exclude each other");
+    }
+    input.targetColumns = targets.front();
   }
   if (input.groupColumn && options.groupPerFile) {
     failUsage("--group and --group-per-file exclude each other");
