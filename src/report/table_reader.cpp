@@ -159,6 +159,13 @@ std::string separatorName(char separator) {
   return name;
 }
 
+// The options that choose columns, for a message about a column not found.
+std::string columnOptions(const TableRead& read) {
+  return read.options.targetColumns
+             ? std::string(kColumnOptions) + ", --target MAG,AXIS the target's columns"
+             : std::string(kColumnOptions);
+}
+
 std::string idSuffix(const TableRead& read) {
   if (read.idColumn == kNoColumn) {
     return {};
@@ -238,11 +245,11 @@ std::size_t findColumn(const TableRead& read, const std::string& given, const ch
       return n - 1;
     }
     failRun(fileName(read) + ": " + option + " " + wanted + ": no such column, the header has " +
-            std::to_string(read.names.size()) + " (" + headerColumns(read) + "; " + kColumnOptions +
-            ")");
+            std::to_string(read.names.size()) + " (" + headerColumns(read) + "; " +
+            columnOptions(read) + ")");
   }
   failRun(fileName(read) + ": " + option + " \"" + shownName(wanted) + "\": no such column (" +
-          headerColumns(read) + "; " + kColumnOptions + ")");
+          headerColumns(read) + "; " + columnOptions(read) + ")");
 }
 
 void assign(TableRead& read, std::size_t column, Role role, std::size_t reading,
@@ -333,7 +340,7 @@ void chooseColumns(TableRead& read) {
               (options.targetColumns ? " besides --id, --group and --target"
                                      : " besides --id and --group") +
               "; without --t0 and --t1 it must have 4 (" + headerColumns(read) + "; " +
-              kColumnOptions + ")");
+              columnOptions(read) + ")");
     }
     for (std::size_t r = 0; r < kOrderedCells; ++r) {
       assign(read, left[r], Role::Reading, r, "order");
