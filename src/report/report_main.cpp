@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <new>
 
 #include "report/cohort.h"
@@ -18,6 +19,7 @@
 #include "report/report_page.h"
 #include "report/shown_text.h"
 #include "report/summary_table.h"
+#include "report/target_plots.h"
 #include "report/target_sample.h"
 #include "report/target_table.h"
 #include "textio/platform_io.h"
@@ -75,6 +77,12 @@ int main(int argc, char** argv) {
   torivect::prepareStandardStreams();
   const ReportOptions options = parseReportOptions(argc, argv);
 
+  const TargetSource targetSource = options.input.targetColumns ? TargetSource::Columns
+                                    : options.targetZero        ? TargetSource::Zero
+                                                                : TargetSource::None;
+  // The target-based figures beside the plots: PREFIX-NAME.svg.
+  const std::array<const char*, 5> targetFigureNames = {"tia", "sia", "dv", "tia-sia",
+                                                        "angle-of-error"};
   std::vector<NamedOutput> named;
   if (options.csv) {
     named.push_back({*options.csv, "--csv"});
@@ -82,6 +90,11 @@ int main(int argc, char** argv) {
   if (options.svgPrefix) {
     for (Reading reading : kReadings) {
       named.push_back({*options.svgPrefix + "-" + readingName(reading) + ".svg", "--svg"});
+    }
+    if (targetSource != TargetSource::None) {
+      for (const char* figure : targetFigureNames) {
+        named.push_back({*options.svgPrefix + "-" + figure + ".svg", "--svg"});
+      }
     }
   }
   if (options.html) {
@@ -93,9 +106,6 @@ int main(int argc, char** argv) {
     outputs.push_back(output.path);
   }
   refuseInputAsOutput(options, outputs);
-  const TargetSource targetSource = options.input.targetColumns ? TargetSource::Columns
-                                    : options.targetZero        ? TargetSource::Zero
-                                                                : TargetSource::None;
   if (targetSource == TargetSource::Columns) {
     for (const std::string& file : options.files) {
       if (inputKindOf(file, options.input) == InputKind::Batch) {
@@ -115,7 +125,11 @@ int main(int argc, char** argv) {
   columns.id = options.input.idColumn.has_value();
   columns.group = options.input.groupColumn.has_value() || options.groupPerFile;
   columns.target = targetSource != TargetSource::None;
-  TargetSample targets;
+  // Only a run with a target pays for the analysis's counts.
+  std::unique_ptr<TargetSample> targetSample;
+  if (targetSource != TargetSource::None) {
+    targetSample = std::make_unique<TargetSample>();
+  }
   if (options.csv) {
     csv = &beginOutputFile(*options.csv);
     writeOutput(*csv, csvHeader(columns));
@@ -153,7 +167,7 @@ int main(int argc, char** argv) {
       }
       // Only eyes with both readings have a target analysis to miss.
       if (row.finite && row.hasT0 && row.hasT1) {
-        addTargetEye(targets, eye.origin, state, target);
+        addTargetEye(*targetSample, eye.origin, state, target);
       }
       if (csv != nullptr) {
         writeOutput(*csv, csvLine(eye.origin, row, columns, &target));
@@ -179,8 +193,10 @@ int main(int argc, char** argv) {
     }
   }
   SummaryTable table = makeSummaryTable(cohort, stats, groupStats);
-  if (targetSource != TargetSource::None) {
-    addTargetTables(table, targets, summariseTargets(targets));
+  TargetStatistics targetStats;
+  if (targetSample) {
+    targetStats = summariseTargets(*targetSample);
+    addTargetTables(table, *targetSample, targetStats);
   }
   // t0 and t1 share one scale, so that the two plots compare at a glance; with groups the
   // scale holds every group's points and ellipses.
@@ -206,9 +222,22 @@ int main(int argc, char** argv) {
                    : groupedPlotFile(reading, plotGroups(cohort, groupStats, reading), scales[i]));
     }
   }
+  if (options.svgPrefix && targetSample) {
+    const TargetSample& targets = *targetSample;
+    const std::array<std::string, 5> figures = {polarPlot(TargetVector::Tia, targets, targetStats),
+                                                polarPlot(TargetVector::Sia, targets, targetStats),
+                                                polarPlot(TargetVector::Dv, targets, targetStats),
+                                                scatterPlot(targets), angleHistogram(targetStats)};
+    for (std::size_t k = 0; k < figures.size(); ++k) {
+      OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + targetFigureNames[k] + ".svg");
+      writeOutput(svg, svgFile(figures[k]));
+    }
+  }
   if (options.html) {
     OutputFile& page = beginOutputFile(*options.html);
-    writeOutput(page, reportPage(cohort, stats, table, scales, groupStats));
+    writeOutput(page, reportPage(cohort, stats, table, scales, groupStats,
+                                 targetSample ? targetSectionHtml(*targetSample, targetStats)
+                                              : std::string()));
   }
   finishOutputFiles(summaryText(table));
   return 0;

@@ -179,7 +179,8 @@ std::string cumulativeChart(const std::array<VectorStatistics, 3>& stats) {
 
 std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
                        const SummaryTable& table, const std::array<PlotScale, 3>& scales,
-                       const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
+                       const std::vector<std::array<VectorStatistics, 3>>& groupStats,
+                       const std::string& targetSection) {
   std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
                      "lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
@@ -207,6 +208,7 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
     html += plotFigure(reading, cohort, stats[i], scales[i], groupStats);
   }
   html += "</div>\n</section>\n";
+  html += targetSection;
   html += "<section class=\"page\" id=\"summary\">\n<h2>Statistics</h2>\n";
   html += grouped ? "<div class=\"tables\">\n" + tableHtml(table, true) + "</div>\n"
                   : tableHtml(table, false);

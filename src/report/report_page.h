@@ -28,9 +28,12 @@ inline constexpr const char* kT1BarColour = "#E69F00";
 
 // groupStats: each group's statistics, in the order of cohort.groups (empty without groups);
 // with groups the plots are drawn group by group.
+// targetSection: the figures of the target-based analysis as a page of their own, after the
+// plots (empty without a target; the page then prints on kPrintedPages).
 std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
                        const SummaryTable& table, const std::array<PlotScale, 3>& scales,
-                       const std::vector<std::array<VectorStatistics, 3>>& groupStats = {});
+                       const std::vector<std::array<VectorStatistics, 3>>& groupStats = {},
+                       const std::string& targetSection = {});
 
 // The cumulative bar chart as an <svg> element.
 std::string cumulativeChart(const std::array<VectorStatistics, 3>& stats);

@@ -118,6 +118,18 @@ void addTargetEye(TargetSample& sample, const EyeOrigin& origin, ReadingState ta
   addEye(sample.sia, eye.sia);
   addEye(sample.dv, eye.dv);
   addShown(sample.me, fixedScaled(eye.me, 2));
+  const double tia = eye.tia.magnitude;
+  const double sia = eye.sia.magnitude;
+  addPoint(sample.magnitudes, tia, sia);
+  const auto n = static_cast<double>(sample.eyes);
+  const double dt = tia - sample.meanTia;
+  const double ds = sia - sample.meanSia;
+  sample.meanTia += dt / n;
+  sample.meanSia += ds / n;
+  sample.comomentTiaTia += dt * (tia - sample.meanTia);
+  sample.comomentSiaSia += ds * (sia - sample.meanSia);
+  sample.comomentTiaSia += dt * (sia - sample.meanSia);
+  sample.largestMagnitude = std::max({sample.largestMagnitude, tia, sia});
   for (std::size_t k = 0; k < kDvLimitsHundredths.size(); ++k) {
     if (eye.dv.shownHundredths <= static_cast<double>(kDvLimitsHundredths[k])) {
       sample.dvWithin[k] += 1;

@@ -56,6 +56,15 @@ struct TargetSample {
   std::int64_t angleWithin5 = 0;
   std::int64_t angleWithin15 = 0;
   std::array<std::int64_t, 3> dvWithin{};
+  // |SIA| against |TIA| for the scatter: the points, and the running means and co-moments of
+  // the least-squares line (Welford's updates).
+  PointCloud magnitudes;
+  double meanTia = 0.0;
+  double meanSia = 0.0;
+  double comomentTiaTia = 0.0;
+  double comomentSiaSia = 0.0;
+  double comomentTiaSia = 0.0;
+  double largestMagnitude = 0.0;
   // Eyes with both readings whose target is not there: an empty cell, a cell --skip-bad left
   // out, a value that is not finite.
   NamedList missing;
