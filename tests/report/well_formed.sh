@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every SVG and the HTML page of a run are well-formed XML (xmllint --noout), for a small
 # cohort with ellipses, one without (singular), one past the single-point limit (the
-# density layer), and two groups, each file a group.
+# density layer), and two groups, each file a group; and the target-based figures of the
+# first and the third.
 #   well_formed.sh TORIVECT_REPORT XMLLINT DATA_DIR
 # A cross build names the emulator that runs the tool in TORIVECT_REPORT_EMULATOR.
 set -euo pipefail
@@ -36,5 +37,22 @@ for file in "$work/grouped-t0.svg" "$work/grouped-t1.svg" "$work/grouped-change.
     status=1
   fi
 done
-[ $status = 0 ] && echo "well-formed: 16 files"
+# The target-based figures, with single points and past the limit (their density layers).
+for name in worked-example large; do
+  input="$data/$name.txt"
+  [ -f "$input" ] || input="$work/$name.txt"
+  "${report[@]}" --target-zero --svg "$work/$name-target" --html "$work/$name-target.html" \
+    "$input" >/dev/null
+  for figure in t0 t1 change tia sia dv tia-sia angle-of-error; do
+    if ! "$xmllint" --noout "$work/$name-target-$figure.svg"; then
+      echo "not well-formed: $name-target-$figure.svg"
+      status=1
+    fi
+  done
+  if ! "$xmllint" --noout "$work/$name-target.html"; then
+    echo "not well-formed: $name-target.html"
+    status=1
+  fi
+done
+[ $status = 0 ] && echo "well-formed: 34 files"
 exit $status

@@ -42,10 +42,13 @@ TEST(TargetAnalysis, WorkedExampleIsTheIndependentCalculation) {
   TempDirectory dir;
   writeFile(dir.file("t.csv"), reportFixture("target/target-example.csv"));
   const std::string expected = reportFixture("target/target-example.expected");
-  // The script's output: "ID: values" per eye, a blank line, the tables.
+  // The script's output: the scatter's line, the names, "ID: values" per eye, a blank line,
+  // the tables.
   const std::size_t tables = expected.find("target-based analysis");
   ASSERT_NE(tables, std::string::npos);
-  const std::vector<std::string> perEye = lines(expected.substr(0, tables));
+  std::vector<std::string> perEye = lines(expected.substr(0, tables));
+  ASSERT_FALSE(perEye.empty());
+  perEye.erase(perEye.begin());
 
   ProgramResult plain = runReport(dir.path, with(kColumns, {"--csv", "plain.csv", "t.csv"}));
   ASSERT_EQ(plain.exitStatus, 0) << plain.err;
@@ -155,6 +158,42 @@ TEST(TargetAnalysis, TargetZeroTheLeftOutAndThePage) {
   ASSERT_GE(summary.size(), 3u);
   EXPECT_EQ(summary[2], "bad target cells: 1 eye with a target cell that is not a number, left "
                         "out of the target-based analysis by --skip-bad (b.csv:2)");
+}
+
+// The figures of the worked example: the scatter's least-squares line is the independent
+// calculation's, the histogram counts the summary's bins, each polar plot names its
+// centroid as the summary gives it; and every figure is named after the prefix.
+TEST(TargetAnalysis, FiguresOfTheWorkedExample) {
+  TempDirectory dir;
+  writeFile(dir.file("t.csv"), reportFixture("target/target-example.csv"));
+  const std::string expected = reportFixture("target/target-example.expected");
+  ProgramResult result = runReport(
+      dir.path, with(kColumns, {"--target", "target_cyl,target_axis", "--svg", "p", "t.csv"}));
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const std::string scatter = readFile(dir.file("p-tia-sia.svg"));
+  const std::string line = lines(expected)[0].substr(std::string("scatter: ").size());
+  EXPECT_NE(scatter.find("; " + line + ".</desc>"), std::string::npos) << line;
+  std::string counts;
+  for (const char* bin : {"below -45",  "[-45, -40)", "[-40, -35)", "[-35, -30)", "[-30, -25)",
+                          "[-25, -20)", "[-20, -15)", "[-15, -10)", "[-10, -5)",  "[-5, 0)",
+                          "[0, 5)",     "[5, 10)",    "[10, 15)",   "[15, 20)",   "[20, 25)",
+                          "[25, 30)",   "[30, 35)",   "[35, 40)",   "[40, 45)",   "45 and above"}) {
+    const std::vector<std::string> cells = summaryCells(expected, bin);
+    ASSERT_EQ(cells.size(), 1u) << bin;
+    counts += " " + cells[0];
+  }
+  EXPECT_NE(readFile(dir.file("p-angle-of-error.svg")).find(counts + ".</desc>"), std::string::npos)
+      << counts;
+  for (const char* name : {"TIA", "SIA", "DV"}) {
+    const std::string n = name;
+    const std::string file = n == "TIA" ? "p-tia.svg" : n == "SIA" ? "p-sia.svg" : "p-dv.svg";
+    const std::string centroid =
+        "centroid " + summaryCells(expected, "centroid of " + n + " (D)").at(0) + " D at " +
+        summaryCells(expected, "centroid axis of " + n + " (deg)").at(0) + "\u00B0 \u00B1 " +
+        summaryCells(expected, "SD of the " + n + " centroid (D)").at(0) + " D (SD)";
+    EXPECT_NE(readFile(dir.file(file)).find("6 eyes; " + centroid + ".</desc>"), std::string::npos)
+        << centroid;
+  }
 }
 
 TEST(TargetAnalysis, RefusedRuns) {

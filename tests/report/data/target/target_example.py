@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The target-based analysis of target-example.csv, computed from the table alone.
 
-Plain python3 with the math module; nothing of the report's code. Prints the per-eye values
-as the CSV's last 15 columns and the three target tables as the summary lays them out, and
+Plain python3 with the math module; nothing of the report's code. Prints the least-squares
+line of the |SIA| against |TIA| scatter, the per-eye values as the CSV's last 13 columns and
+the three target tables as the summary lays them out, and
 warns (on standard error) of any value within 2e-5 D (2e-4 degrees) of a rounding boundary
 of its shown decimals, where the report's change, in the batch run's single precision and
 its pi of 3.14159, could round the other way.
@@ -133,6 +134,18 @@ for r in rows:
         e["torque"] = shown(mag(sia) * math.sin(two_ae), 2, name + " torque")
     eyes.append(e)
 
+# The least-squares line of |SIA| on |TIA| (the scatter's), of the exact magnitudes.
+xs = [mag(e["tia"]) for e in eyes]
+ys = [mag(e["sia"]) for e in eyes]
+mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
+sxx = sum((x - mx) ** 2 for x in xs)
+syy = sum((y - my) ** 2 for y in ys)
+sxy = sum((x - mx) * (y - my) for x, y in zip(xs, ys))
+slope = sxy / sxx
+intercept = my - slope * mx
+print("scatter: least squares: y = %s x %s %s, r\u00b2 = %s" % (
+    shown(slope, 3, "slope"), "-" if intercept < 0 else "+",
+    shown(abs(intercept), 3, "intercept"), shown(sxy * sxy / (sxx * syy), 3, "r2")))
 print("per-eye: tia_magnitude,tia_axis,sia_magnitude,sia_axis,dv_magnitude,dv_axis,me,ae,"
       "ci,ios,fe,fi,torque")
 for e in eyes:
