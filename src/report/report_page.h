@@ -22,6 +22,9 @@
 namespace torivect::report {
 
 inline constexpr int kPrintedPages = 2;
+// With a target: the target-based figures on a page after the plots, and the statistics with
+// the target's tables on two.
+inline constexpr int kPrintedPagesWithTarget = 4;
 
 // The bar chart's colours: t0 in the plots' blue, t1 in orange.
 inline constexpr const char* kT1BarColour = "#E69F00";

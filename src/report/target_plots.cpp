@@ -503,9 +503,10 @@ std::string angleHistogram(const TargetStatistics& stats) {
 
 std::string targetSectionHtml(const TargetSample& sample, const TargetStatistics& stats) {
   // In print the charts are drawn at the plots' width, two by two, so that the five figures
-  // share one A4 page.
+  // share one A4 page; the longer statistics then flow onto two pages, no table split.
   std::string html = "<style>\ntable + table { margin-top: 0.8em; }\n@media print {\n  .targets "
-                     "figure svg.chart { width: 90mm; height: 51.9mm; }\n}\n</style>\n";
+                     "figure svg.chart { width: 90mm; height: 51.9mm; }\n  table { "
+                     "break-inside: avoid; page-break-inside: avoid; }\n}\n</style>\n";
   html += "<section class=\"page\" id=\"target-figures\">\n<h2>Target-based "
           "analysis</h2>\n<div class=\"plots targets\">\n";
   for (TargetVector vector : {TargetVector::Tia, TargetVector::Sia, TargetVector::Dv}) {
