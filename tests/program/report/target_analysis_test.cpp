@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include "program/report/fifo_feed.h"
+#endif
 #include "program/report/report_run.h"
 #include "program/report/summary_cells.h"
 
@@ -195,6 +198,21 @@ TEST(TargetAnalysis, FiguresOfTheWorkedExample) {
         << centroid;
   }
 }
+
+#ifndef _WIN32
+// A million eyes with a target, as a table through a pipe, within the memory budget: the
+// analysis counts shown values, it keeps none.
+TEST(TargetAnalysis, AMillionEyesWithATargetStayWithinTheBudget) {
+  std::string why;
+  if (!memoryIsMeasurable(why)) {
+    GTEST_SKIP() << why;
+  }
+  const ProgramResult table = runReportOnAMillionRows(
+      {"--table", "--target", "tm,ta"}, "m0,a0,m1,a1,tm,ta\n", "1.25,90,0.5,180,0.25,90\n");
+  expectMillionRowsWithinBudget(table);
+  EXPECT_EQ(summaryCells(table.out, "eyes with a target"), std::vector<std::string>{"1000000"});
+}
+#endif
 
 TEST(TargetAnalysis, RefusedRuns) {
   const std::string table = "eye,m0,a0,m1,a1,tm,ta\nA,1,90,0.5,90,0.25,90\nB,1,90,0.5,90,abc,9\n";
