@@ -56,11 +56,11 @@ void appendReading(std::string& line, bool there, float magnitude, float axis) {
 
 const char* const kUndefined = "-";
 
-void appendMagnitudeAndAxis(std::string& line, const EyeVector& v) {
+void appendMagnitudeAndAxis(std::string& line, const EyeVector& v, double axis) {
   line += ',';
   line += fixed(v.magnitude, 2);
   line += ',';
-  line += v.shownHundredths == 0.0 ? kUndefined : shownAxis(v.axis, 2);
+  line += v.shownHundredths == 0.0 ? kUndefined : shownAxis(axis, 2);
 }
 
 void appendDefined(std::string& line, bool defined, double value) {
@@ -80,9 +80,9 @@ void appendTarget(std::string& line, const TargetEye* target) {
     return;
   }
   const TargetEye& t = *target;
-  appendMagnitudeAndAxis(line, t.tia);
-  appendMagnitudeAndAxis(line, t.sia);
-  appendMagnitudeAndAxis(line, t.dv);
+  appendMagnitudeAndAxis(line, t.tia, vectorAxis(t.tia));
+  appendMagnitudeAndAxis(line, t.sia, t.sia.axis); // the change's own axis
+  appendMagnitudeAndAxis(line, t.dv, vectorAxis(t.dv));
   appendDefined(line, true, t.me);
   appendDefined(line, hasAngleOfError(t), static_cast<double>(shownAngleOfError(t.ae)) / 100.0);
   const bool ratios = hasRatios(t);

@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<TargetSample> targetSample;
   if (targetSource != TargetSource::None) {
     targetSample = std::make_unique<TargetSample>();
+    targetSample->change = &sampleOf(cohort, Reading::Change);
   }
   if (options.csv) {
     csv = &beginOutputFile(*options.csv);
@@ -149,8 +150,8 @@ int main(int argc, char** argv) {
           failRun(eyeName(eye.origin) + ": " + odd + " (refused by --refuse-implausible)");
         }
       }
-      addRow(cohort, eye.origin, row);
       if (targetSource == TargetSource::None) {
+        addRow(cohort, eye.origin, row);
         if (csv != nullptr) {
           writeOutput(*csv, csvLine(eye.origin, row, columns));
         }
@@ -165,10 +166,12 @@ int main(int argc, char** argv) {
         target.readMagnitude = zero ? 0.0f : eye.targetMagnitude;
         target.readAxis = zero ? 0.0f : eye.targetAxis;
       }
-      // Only eyes with both readings have a target analysis to miss.
+      // Only eyes with both readings have a target analysis to miss; the eye goes into the
+      // analysis before it goes into the cohort's change sample, which the analysis shares.
       if (row.finite && row.hasT0 && row.hasT1) {
         addTargetEye(*targetSample, eye.origin, state, target);
       }
+      addRow(cohort, eye.origin, row);
       if (csv != nullptr) {
         writeOutput(*csv, csvLine(eye.origin, row, columns, &target));
       }

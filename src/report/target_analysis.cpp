@@ -12,13 +12,13 @@ double degrees(double radians) {
   return radians * 180.0 / std::numbers::pi;
 }
 
-// A difference vector with its magnitude, plus-cylinder axis and shown magnitude.
+// A difference vector with its magnitude and shown magnitude; its axis only where it is
+// shown (vectorAxis), which spares an arctangent per vector and eye.
 EyeVector difference(const EyeVector& to, const EyeVector& from) {
   EyeVector v;
   v.x = to.x - from.x;
   v.y = to.y - from.y;
   v.magnitude = std::hypot(v.x, v.y);
-  v.axis = axisModulo180(degrees(std::atan2(v.y, v.x)) / 2.0);
   v.shownHundredths = static_cast<double>(fixedScaled(v.magnitude, 2));
   return v;
 }
@@ -28,6 +28,10 @@ bool finiteVector(const EyeVector& v) {
 }
 
 } // namespace
+
+double vectorAxis(const EyeVector& v) {
+  return axisModulo180(degrees(std::atan2(v.y, v.x)) / 2.0);
+}
 
 std::int64_t shownAngleOfError(double ae) {
   const std::int64_t shown = fixedScaled(ae, 2);

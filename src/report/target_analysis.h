@@ -38,8 +38,8 @@ struct TargetEye {
   // The eye has a target and both readings, all finite: the values below exist.
   bool there = false;
   EyeVector target;
-  EyeVector tia; // shownHundredths and axis set; classAxis unused
-  EyeVector sia;
+  EyeVector tia; // x, y, magnitude and shownHundredths; the axis by vectorAxis
+  EyeVector sia; // the row's change, axis included
   EyeVector dv;
   bool tiaZero = false; // |TIA| shown as 0.00
   bool siaZero = false;
@@ -57,6 +57,9 @@ struct TargetEye {
 // to plus cylinder here). The caller decides whether the eye has a target; `there` is set
 // when the row and the target are finite and both readings are there.
 TargetEye targetEye(const CohortRow& row, float targetMagnitude, float targetAxis);
+
+// The plus-cylinder axis of a vector, [0, 180).
+double vectorAxis(const EyeVector& v);
 
 // Whether the angle of error is defined, and the ratios.
 inline bool hasAngleOfError(const TargetEye& eye) {

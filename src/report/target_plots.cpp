@@ -86,7 +86,7 @@ const VectorSample& sampleOf(const TargetSample& sample, TargetVector vector) {
   case TargetVector::Tia:
     return sample.tia;
   case TargetVector::Sia:
-    return sample.sia;
+    return siaSample(sample);
   case TargetVector::Dv:
     return sample.dv;
   }

@@ -97,8 +97,19 @@ SeriesFigures seriesFigures(const ShownSeries& series) {
   return f;
 }
 
+const VectorSample& siaSample(const TargetSample& sample) {
+  return sample.hasOwnSia || sample.change == nullptr ? sample.ownSia : *sample.change;
+}
+
 void addTargetEye(TargetSample& sample, const EyeOrigin& origin, ReadingState target,
                   const TargetEye& eye) {
+  const bool in = target == ReadingState::Present && eye.there;
+  if (!in && !sample.hasOwnSia) {
+    if (sample.change != nullptr) {
+      sample.ownSia = *sample.change;
+    }
+    sample.hasOwnSia = true;
+  }
   switch (target) {
   case ReadingState::Missing:
     addToList(sample.missing, origin);
@@ -115,7 +126,9 @@ void addTargetEye(TargetSample& sample, const EyeOrigin& origin, ReadingState ta
   }
   sample.eyes += 1;
   addEye(sample.tia, eye.tia);
-  addEye(sample.sia, eye.sia);
+  if (sample.hasOwnSia || sample.change == nullptr) {
+    addEye(sample.ownSia, eye.sia);
+  }
   addEye(sample.dv, eye.dv);
   addShown(sample.me, fixedScaled(eye.me, 2));
   const double tia = eye.tia.magnitude;
@@ -159,7 +172,7 @@ TargetStatistics summariseTargets(const TargetSample& sample) {
   TargetStatistics s;
   s.eyes = sample.eyes;
   s.tia = summarise(sample.tia);
-  s.sia = summarise(sample.sia);
+  s.sia = summarise(siaSample(sample));
   s.dv = summarise(sample.dv);
   s.me = seriesFigures(sample.me);
   s.absAe = seriesFigures(sample.absAe);

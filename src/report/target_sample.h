@@ -43,8 +43,14 @@ inline constexpr std::array<std::int64_t, 3> kDvLimitsHundredths = {25, 50, 100}
 struct TargetSample {
   std::int64_t eyes = 0; // in the analysis
   VectorSample tia;
-  VectorSample sia;
   VectorSample dv;
+  // SIA is the report's change: while every eye with a change is in the analysis, its sample
+  // is the cohort's change sample itself (`change`, set by the caller); at the first eye left
+  // out, that sample, which then holds exactly the eyes of the analysis, is copied into
+  // `ownSia`, and the eyes of the analysis go on into the copy.
+  const VectorSample* change = nullptr;
+  bool hasOwnSia = false;
+  VectorSample ownSia;
   ShownSeries me;
   ShownSeries absAe;
   ShownSeries ci;
@@ -72,8 +78,12 @@ struct TargetSample {
   NamedList notFinite;
 };
 
+// The sample of SIA: the cohort's change sample, or the analysis's own.
+const VectorSample& siaSample(const TargetSample& sample);
+
 // Adds an eye that has both readings (and is finite): into the analysis when it has a
-// target, otherwise into the list that says why not.
+// target, otherwise into the list that says why not. Called before the eye goes into the
+// cohort's change sample.
 void addTargetEye(TargetSample& sample, const EyeOrigin& origin, ReadingState target,
                   const TargetEye& eye);
 

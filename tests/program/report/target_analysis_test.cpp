@@ -80,7 +80,7 @@ TEST(TargetAnalysis, WorkedExampleIsTheIndependentCalculation) {
 // One eye each, where the definitions decide: a vector is zero when its magnitude shows as
 // 0.00 D (0.0035 D is, 0.0070 D is not), an achieved change opposite the intended one is an
 // AE of +90 (never -90), a minus-cylinder target is transposed, and an eye without a target
-// has no values.
+// has no values and stays out of the SIA figures, though in the change's.
 TEST(TargetAnalysis, EdgeCasesPerEye) {
   struct Case {
     const char* row;      // the table's line: id, t0, t1, target
@@ -92,11 +92,11 @@ TEST(TargetAnalysis, EdgeCasesPerEye) {
       {"tiny,1.00,0,1.50,0,1.00,0.1", "1,0.1,0.00,-,0.50,0.00,0.50,89.80,0.50,-,-,-,-,-,-"},
       {"small,1.00,0,1.50,0,1.00,0.2",
        "1,0.2,0.01,45.10,0.50,0.00,0.50,89.60,0.49,-45.10,71.62,71.63,0.00,-0.25,-0.50"},
+      {"none,1.00,90,0.25,90,,", ",,,,,,,,,,,,,,"},
       {"minus,1.00,90,0.25,90,-0.50,0",
        "-0.5,0,0.50,0.00,0.75,0.00,0.25,90.00,0.25,0.00,1.50,0.50,0.75,1.50,0.00"},
       {"unchanged,0.75,120,0.75,120,0.25,100",
        "0.25,100,0.58,38.03,0.00,-,0.58,38.03,-0.58,-,0.00,1.00,0.00,0.00,0.00"},
-      {"none,1.00,90,0.25,90,,", ",,,,,,,,,,,,,,"},
       {"half,1.00,90,0.25,90,0.5,", ",,,,,,,,,,,,,,"},
   };
   std::string table = "id,m0,a0,m1,a1,tm,ta\n";
@@ -123,9 +123,13 @@ TEST(TargetAnalysis, EdgeCasesPerEye) {
   const std::vector<std::string> summary = lines(result.out);
   ASSERT_GE(summary.size(), 3u);
   EXPECT_EQ(summary[2], "no target: 2 eyes with an empty target cell, left out of the "
-                        "target-based analysis (edge.csv:7 (none), edge.csv:8 (half))");
+                        "target-based analysis (edge.csv:5 (none), edge.csv:8 (half))");
   using Cells = std::vector<std::string>;
   EXPECT_EQ(summaryCells(result.out, "eyes with a target"), Cells{"5"});
+  // SIA of the five: (-1, 0), (0.5, 0) twice, (0.75, 0) and 0 (SD: sqrt(0.55 / 4)); not the
+  // change of all seven.
+  EXPECT_EQ(summaryCells(result.out, "centroid of SIA (D)"), Cells{"0.150"});
+  EXPECT_EQ(summaryCells(result.out, "|SIA| (D)"), (Cells{"5", "0.550", "0.371", "0.500"}));
   EXPECT_EQ(summaryCells(result.out, "|TIA| 0.00 D: no CI, IOS, FE, FI, torque"), Cells{"1"});
   EXPECT_EQ(summaryCells(result.out, "|TIA| or |SIA| 0.00 D: no AE"), Cells{"2"});
   // AE -45.10 and +90.00 at the open ends, 0.00 in [0, 5).
