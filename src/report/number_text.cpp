@@ -108,7 +108,18 @@ std::int64_t fixedScaled(double value, int decimals) {
         9007199254740992LL / static_cast<std::int64_t>(kPowersOfTen[decimals]));
     return std::signbit(value) ? -clamped : clamped;
   }
-  const auto scaled = static_cast<std::int64_t>(scaledRounded(magnitude, decimals));
+  // Below 1e8 the scaled double is within 1.2e-8 of the exact product: unless its fraction
+  // lies near a half, its nearest integer is the exact product's. Only near a half (a tie or
+  // nearly one) and for larger values is the exact route needed.
+  const double product = magnitude * static_cast<double>(kPowersOfTen[decimals]);
+  const double whole = std::floor(product);
+  const double fraction = product - whole;
+  std::int64_t scaled = 0;
+  if (product < 1e8 && std::fabs(fraction - 0.5) > 1e-6) {
+    scaled = static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  } else {
+    scaled = static_cast<std::int64_t>(scaledRounded(magnitude, decimals));
+  }
   return std::signbit(value) ? -scaled : scaled;
 }
 

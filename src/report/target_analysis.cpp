@@ -18,7 +18,8 @@ EyeVector difference(const EyeVector& to, const EyeVector& from) {
   EyeVector v;
   v.x = to.x - from.x;
   v.y = to.y - from.y;
-  v.magnitude = std::hypot(v.x, v.y);
+  // From single-precision inputs the squares cannot overflow: no need of hypot's scaling.
+  v.magnitude = std::sqrt(v.x * v.x + v.y * v.y);
   v.shownHundredths = static_cast<double>(fixedScaled(v.magnitude, 2));
   return v;
 }
