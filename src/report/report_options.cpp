@@ -105,7 +105,9 @@ ReportOptions parseReportOptions(int argc, char** argv) {
       ->allow_extra_args(false);
   app.add_option("--csv", options.csv, "write one line per row to FILE")->type_name("FILE");
   app.add_option("--svg", options.svgPrefix,
-                 "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg")
+                 "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg; with a "
+                 "target also PREFIX-tia.svg, PREFIX-sia.svg, PREFIX-dv.svg, PREFIX-tia-sia.svg "
+                 "and PREFIX-angle-of-error.svg")
       ->type_name("PREFIX");
   app.add_option("--html", options.html, "write a self-contained HTML page to FILE")
       ->type_name("FILE");
