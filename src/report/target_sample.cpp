@@ -9,7 +9,7 @@
 namespace torivect::report {
 namespace {
 
-constexpr auto kOffset = static_cast<std::int64_t>(kTalliedHundredths);
+constexpr auto kOffset = static_cast<std::int64_t>(kSeriesTallied);
 
 // Calls visit(hundredths, count) for every shown value counted, in ascending order.
 template <typename Visit> void forEachShown(const ShownSeries& series, Visit visit) {

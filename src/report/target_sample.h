@@ -15,11 +15,13 @@
 
 namespace torivect::report {
 
-// Shown values counted by their signed hundredths: within +-kTalliedHundredths in a table,
-// beyond it one by one.
+// Shown values counted by their signed hundredths: within +-kSeriesTallied in a table,
+// beyond it one by one. The ratios, the ME and the AE of real eyes stay well within +-163.84
+// (a CI beyond it needs a |TIA| below 0.06 D), and a table of that size stays in the cache.
+inline constexpr std::size_t kSeriesTallied = 16384;
 struct ShownSeries {
   std::int64_t n = 0;
-  std::vector<std::uint32_t> tally = std::vector<std::uint32_t>(2 * kTalliedHundredths, 0);
+  std::vector<std::uint32_t> tally = std::vector<std::uint32_t>(2 * kSeriesTallied, 0);
   std::vector<std::int64_t> outside;
 };
 
