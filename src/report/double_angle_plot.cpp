@@ -18,10 +18,15 @@ constexpr double kCentreY = 262.0;
 constexpr double kRadius = 200.0;       // pixels at the outer ring
 constexpr double kRingLabelAxis = 37.5; // plus axis (degrees) of the ring labels
 
+// Dioptres to pixels: the point (atX, atY) D is drawn at (originX, originY).
 struct Frame {
   double pixelsPerDioptre;
-  double px(double x) const { return kCentreX + x * pixelsPerDioptre; }
-  double py(double y) const { return kCentreY - y * pixelsPerDioptre; }
+  double originX = kCentreX;
+  double originY = kCentreY;
+  double atX = 0.0;
+  double atY = 0.0;
+  double px(double x) const { return originX + (x - atX) * pixelsPerDioptre; }
+  double py(double y) const { return originY - (y - atY) * pixelsPerDioptre; }
 };
 
 std::string n1(double value) {
@@ -36,12 +41,12 @@ SvgElement clipped(SvgElement element, const std::string& clip) {
 
 void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& frame) {
   svg += "<g fill=\"none\" stroke=\"#b0b0b0\" stroke-width=\"1\">\n";
-  int rings = static_cast<int>(std::lround(scale.radius / scale.step));
-  for (int k = 1; k <= rings; ++k) {
+  const std::vector<double> rings = ringRadii(scale);
+  for (double ring : rings) {
     svg += SvgElement("circle")
                .number("cx", kCentreX, 1)
                .number("cy", kCentreY, 1)
-               .number("r", k * scale.step * frame.pixelsPerDioptre, 1)
+               .number("r", ring * frame.pixelsPerDioptre, 1)
                .empty();
   }
   svg += "</g>\n<g stroke=\"#d0d0d0\" stroke-width=\"1\">\n";
@@ -72,12 +77,17 @@ void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& fr
   svg += "</g>\n<g font-family=\"sans-serif\" font-size=\"11\" fill=\"#555555\" "
          "text-anchor=\"middle\" stroke=\"#ffffff\" stroke-width=\"5\" "
          "stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
-  for (int k = 1; k <= rings; ++k) {
-    double r = k * scale.step * frame.pixelsPerDioptre;
+  for (double ring : rings) {
+    double r = ring * frame.pixelsPerDioptre;
+    // A ring of a whole step is labelled with the step's decimals; the outer ring of a chosen
+    // scale that is no whole step, with the scale as given.
+    const bool whole = std::fabs(ring / scale.step - std::round(ring / scale.step)) < 1e-6;
     svg += SvgElement("text")
                .number("x", kCentreX + r * std::cos(labelAngle), 1)
                .number("y", kCentreY - r * std::sin(labelAngle) - 3.0, 1)
-               .around(ringLabel(k * scale.step, scale.step) + " D");
+               .around(
+                   (whole ? ringLabel(ring, scale.step) : shortestFloat(static_cast<float>(ring))) +
+                   " D");
   }
   svg += "</g>\n";
 }
@@ -164,26 +174,11 @@ void addEllipses(std::string& svg, const VectorStatistics& stats, const Frame& f
   svg += ellipseElement(stats.centroidEllipse, stats, frame, stroke + " stroke-dasharray=\"6 4\"");
 }
 
-void addCentroid(std::string& svg, const std::string& clip, const VectorStatistics& stats,
-                 const Frame& frame) {
-  if (stats.n == 0) {
-    return;
-  }
-  const std::string colour = kCentroidColour;
-  svg += clipped(SvgElement("g"), clip).open();
-  addEllipses(svg, stats, frame, colour);
-  double cx = frame.px(stats.centroidX);
-  double cy = frame.py(stats.centroidY);
-  svg += "<path d=\"M " + n1(cx) + " " + n1(cy - 7.0) + " L " + n1(cx + 7.0) + " " + n1(cy) +
-         " L " + n1(cx) + " " + n1(cy + 7.0) + " L " + n1(cx - 7.0) + " " + n1(cy) +
-         " Z\" fill=\"" + colour + "\" stroke=\"#000000\" stroke-width=\"1.5\"/>\n";
-  svg += "</g>\n";
-}
-
 std::string eyes(std::int64_t n) {
   return std::to_string(n) + (n == 1 ? " eye" : " eyes");
 }
 
+// The centroid as the description and the summary give it, with three decimals.
 std::string centroidText(const VectorStatistics& stats) {
   if (stats.n == 0) {
     return "centroid: none";
@@ -214,85 +209,6 @@ SvgElement legendText(double x, double y) {
   SvgElement text("text");
   text.number("x", x, 0).number("y", y, 1);
   return text;
-}
-
-void addLegend(std::string& svg, const VectorSample& sample, const VectorStatistics& stats) {
-  const std::string colour = kCentroidColour;
-  double y = 508.0;
-  svg += "<g font-family=\"sans-serif\" font-size=\"13\" fill=\"#000000\">\n";
-  svg += SvgElement("circle")
-             .text("cx", "30")
-             .number("cy", y - 4.0, 1)
-             .text("r", "4")
-             .text("fill", kPointColour)
-             .text("fill-opacity", "0.45")
-             .empty();
-  svg += legendText(42.0, y).around(
-      "n = " +
-      (sample.cloud.binned ? std::to_string(stats.n) + " (density of the eyes)" : eyes(stats.n)));
-  y += 20.0;
-  svg += "<path d=\"M 30 " + n1(y - 11.0) + " L 37 " + n1(y - 4.0) + " L 30 " + n1(y + 3.0) +
-         " L 23 " + n1(y - 4.0) + " Z\" fill=\"" + colour +
-         "\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
-  svg += legendText(42.0, y).around(xmlText(centroidText(stats)));
-  y += 20.0;
-  svg += legendText(42.0, y).around(
-      "mean absolute magnitude " +
-      (stats.n > 0 ? fixed(stats.meanMagnitude, 3) + " D" : std::string("none")));
-  y += 20.0;
-  if (stats.ellipseStatus == EllipseStatus::Available) {
-    svg += legendLine(20.0, y, colour).empty();
-    svg += legendText(46.0, y).around(xmlText(kPredictionEllipseName));
-    y += 20.0;
-    svg += legendLine(20.0, y, colour).text("stroke-dasharray", "6 4").empty();
-    svg += legendText(46.0, y).around("95% confidence ellipse of the centroid");
-  } else {
-    svg += legendText(42.0, y).around(std::string("no ellipses: ") +
-                                      (stats.ellipseStatus == EllipseStatus::TooFewEyes
-                                           ? "fewer than 3 eyes"
-                                           : "no spread in two directions"));
-  }
-  svg += "</g>\n";
-}
-
-std::string description(Reading reading, const VectorStatistics& stats) {
-  std::string text = "Double-angle plot of " + std::string(readingNames(reading).longName) + ": " +
-                     eyes(stats.n) + "; " + centroidText(stats);
-  if (stats.n > 0) {
-    text += "; mean absolute magnitude " + fixed(stats.meanMagnitude, 3) + " D";
-  }
-  if (stats.ellipseStatus == EllipseStatus::Available) {
-    text += "; " + std::string(kPredictionEllipseName) + " " + fixed(stats.dataEllipse.major, 3) +
-            " by " + fixed(stats.dataEllipse.minor, 3) + " D";
-  }
-  return text + ".";
-}
-
-// The <svg> element's start, its title and description, the white ground, the clip of the
-// plot area and the heading.
-std::string plotStart(Reading reading, int height, const std::string& descriptionText) {
-  const std::string id = readingName(reading);
-  const std::string clip = id + "-plot-area";
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"plot\" width=\"" +
-                    std::to_string(kPlotWidth) + "\" height=\"" + std::to_string(height) +
-                    "\" viewBox=\"0 0 " + std::to_string(kPlotWidth) + " " +
-                    std::to_string(height) + "\" role=\"img\" aria-labelledby=\"" + id + "-title " +
-                    id + "-desc\">\n";
-  svg += "<title id=\"" + id + "-title\">Double-angle plot: " + readingNames(reading).longName +
-         "</title>\n";
-  svg += "<desc id=\"" + id + "-desc\">" + xmlText(descriptionText) + "</desc>\n";
-  svg += SvgElement("rect")
-             .text("width", std::to_string(kPlotWidth))
-             .text("height", std::to_string(height))
-             .text("fill", "#ffffff")
-             .empty();
-  svg += "<defs><clipPath id=\"" + clip + "\"><circle cx=\"" + n1(kCentreX) + "\" cy=\"" +
-         n1(kCentreY) + "\" r=\"" + n1(kRadius) + "\"/></clipPath></defs>\n";
-  svg += "<text x=\"" + n1(kCentreX) +
-         "\" y=\"24\" font-family=\"sans-serif\" font-size=\"16\" "
-         "font-weight=\"bold\" text-anchor=\"middle\">" +
-         readingNames(reading).heading + " (plus cylinder)</text>\n";
-  return svg;
 }
 
 // The outline of group k's symbol around (cx, cy), r the radius of its circle: a <circle>,
@@ -332,6 +248,287 @@ std::string symbolElement(std::size_t k, double cx, double cy, double r,
   return "<path d=\"" + d + " Z\"" + attributes + "/>\n";
 }
 
+// The centroid marker of group k (the plain plot's is the diamond), small, so that the
+// ellipses drawn over it stay visible.
+constexpr double kMarkerRadius = 2.4;
+constexpr std::size_t kPlainSymbol = 3;
+
+// Where a centroid ellipse is less than this many pixels across, the plot adds an inset.
+constexpr double kSmallestEllipse = 4.0;
+
+// The inset: a square in the plot's top right corner, clear of the outer ring, the axis
+// labels and the heading.
+constexpr double kInsetSide = 100.0;
+constexpr double kInsetLeft = 414.0;
+constexpr double kInsetTop = 30.0;
+
+// What an inset shows of one set of eyes: its centroid, its ellipses, its points (each drawn
+// as the plot draws it: the plain plot's as circles in the point colour, a group's as its
+// symbol in its colour).
+struct InsetSubject {
+  const VectorStatistics* stats;
+  const PointCloud* cloud;
+  std::string colour; // of the centroid and the ellipses
+  std::size_t symbol; // of the centroid
+  bool grouped;
+};
+
+struct Inset {
+  bool shown = false;
+  double centreX = 0.0; // D
+  double centreY = 0.0;
+  double factor = 1.0;
+};
+
+bool ellipseTooSmall(const VectorStatistics& stats, double pixelsPerDioptre) {
+  return stats.n > 0 && stats.ellipseStatus == EllipseStatus::Available &&
+         2.0 * stats.centroidEllipse.major * pixelsPerDioptre < kSmallestEllipse;
+}
+
+// The round factor (1, 2 or 5 times a power of ten, at least 2) that makes the centroid
+// ellipses too small to see fill about half the inset.
+Inset insetFor(const std::vector<const VectorStatistics*>& stats, double pixelsPerDioptre) {
+  Inset inset;
+  double left = 0.0;
+  double right = 0.0;
+  double bottom = 0.0;
+  double top = 0.0;
+  for (const VectorStatistics* s : stats) {
+    if (!ellipseTooSmall(*s, pixelsPerDioptre)) {
+      continue;
+    }
+    const double reach = s->centroidEllipse.major;
+    const double x = s->centroidX;
+    const double y = s->centroidY;
+    if (!inset.shown) {
+      left = x - reach;
+      right = x + reach;
+      bottom = y - reach;
+      top = y + reach;
+    }
+    inset.shown = true;
+    left = std::min(left, x - reach);
+    right = std::max(right, x + reach);
+    bottom = std::min(bottom, y - reach);
+    top = std::max(top, y + reach);
+  }
+  if (!inset.shown) {
+    return inset;
+  }
+  inset.centreX = (left + right) / 2.0;
+  inset.centreY = (bottom + top) / 2.0;
+  const double across = std::max({right - left, top - bottom, 1e-9}) * pixelsPerDioptre;
+  const double wanted = 0.5 * kInsetSide / across;
+  inset.factor = 2.0;
+  for (double power = 1.0; power < 1e9; power *= 10.0) {
+    for (double m : {1.0, 2.0, 5.0}) {
+      if (m * power >= 2.0 && m * power <= wanted) {
+        inset.factor = m * power;
+      }
+    }
+  }
+  return inset;
+}
+
+// The marker and the ellipses of each subject, the markers first, so that no marker hides an
+// ellipse.
+void addCentroids(std::string& svg, const std::string& clip,
+                  const std::vector<InsetSubject>& subjects, const Frame& frame) {
+  svg += clipped(SvgElement("g"), clip).open();
+  for (const InsetSubject& s : subjects) {
+    if (s.stats->n > 0) {
+      svg += symbolElement(s.symbol, frame.px(s.stats->centroidX), frame.py(s.stats->centroidY),
+                           kMarkerRadius,
+                           " fill=\"" + s.colour + "\" stroke=\"#000000\" stroke-width=\"0.75\"");
+    }
+  }
+  for (const InsetSubject& s : subjects) {
+    if (s.stats->n > 0) {
+      addEllipses(svg, *s.stats, frame, s.colour);
+    }
+  }
+  svg += "</g>\n";
+}
+
+// The magnified centre: a framed square with the points, markers and ellipses near the small
+// centroid ellipses, its factor printed in it, and on the plot a frame round what it shows.
+void addInset(std::string& svg, const std::string& id, const std::vector<InsetSubject>& subjects,
+              const Frame& frame, const Inset& inset) {
+  const double half = kInsetSide / 2.0;
+  Frame magnified{frame.pixelsPerDioptre * inset.factor, kInsetLeft + half, kInsetTop + half,
+                  inset.centreX, inset.centreY};
+  const double shownHalf = half / inset.factor;
+  svg += SvgElement("rect")
+             .number("x", frame.px(inset.centreX) - shownHalf, 1)
+             .number("y", frame.py(inset.centreY) - shownHalf, 1)
+             .number("width", 2.0 * shownHalf, 1)
+             .number("height", 2.0 * shownHalf, 1)
+             .text("fill", "none")
+             .text("stroke", "#555555")
+             .text("stroke-width", "1")
+             .empty();
+  const std::string clip = id + "-inset-area";
+  svg += "<defs><clipPath id=\"" + clip + "\">" +
+         SvgElement("rect")
+             .number("x", kInsetLeft, 0)
+             .number("y", kInsetTop, 0)
+             .number("width", kInsetSide, 0)
+             .number("height", kInsetSide, 0)
+             .start +
+         "/></clipPath></defs>\n";
+  svg += SvgElement("rect")
+             .number("x", kInsetLeft, 0)
+             .number("y", kInsetTop, 0)
+             .number("width", kInsetSide, 0)
+             .number("height", kInsetSide, 0)
+             .text("fill", "#ffffff")
+             .text("stroke", "#555555")
+             .text("stroke-width", "1")
+             .empty();
+  // The points within the square, as on the plot but for a density layer, which the inset
+  // leaves out.
+  for (const InsetSubject& s : subjects) {
+    if (s.cloud->binned) {
+      continue;
+    }
+    svg += clipped(SvgElement("g")
+                       .text("fill", s.grouped ? s.colour : std::string(kPointColour))
+                       .text("fill-opacity", s.grouped ? "0.55" : "0.45"),
+                   clip)
+               .open();
+    const double reach = 1.1 * shownHalf / frame.pixelsPerDioptre;
+    for (const PlotPoint& p : s.cloud->points) {
+      if (std::fabs(p.x - inset.centreX) > reach || std::fabs(p.y - inset.centreY) > reach) {
+        continue;
+      }
+      svg += s.grouped ? symbolElement(s.symbol, magnified.px(p.x), magnified.py(p.y), 3.5, "")
+                       : SvgElement("circle")
+                             .number("cx", magnified.px(p.x), 1)
+                             .number("cy", magnified.py(p.y), 1)
+                             .text("r", "3")
+                             .empty();
+    }
+    svg += "</g>\n";
+  }
+  addCentroids(svg, clip, subjects, magnified);
+  svg += SvgElement("text")
+             .number("x", kInsetLeft + 4.0, 0)
+             .number("y", kInsetTop + kInsetSide - 5.0, 0)
+             .text("font-family", "sans-serif")
+             .text("font-size", "11")
+             .text("fill", "#333333")
+             .text("stroke", "#ffffff")
+             .text("stroke-width", "3")
+             .text("paint-order", "stroke")
+             .around("centre \u00D7" + fixed(inset.factor, 0));
+}
+
+// The centroid in the journals' style, "centroid 0.68 D @ 93° ± 0.72 D" (the SD), and the
+// p of Hotelling's test where there is one.
+std::string legendCentroid(const VectorStatistics& stats) {
+  if (stats.n == 0) {
+    return "centroid: none";
+  }
+  const std::string magnitude = fixed(stats.centroidMagnitude, 2);
+  std::string text = "centroid " + magnitude + " D";
+  if (magnitude != "0.00") {
+    text += " @ " + shownAxis(stats.centroidAxis, 0) + "\u00B0";
+  }
+  if (stats.hasSpread) {
+    text += " \u00B1 " + fixed(stats.sdCentroid, 2) + " D";
+  }
+  if (stats.ellipseStatus == EllipseStatus::Available) {
+    text += ", Hotelling p " +
+            (stats.hotellingP < 0.001 ? std::string("< 0.001") : "= " + fixed(stats.hotellingP, 3));
+  }
+  return text;
+}
+
+void addLegend(std::string& svg, const VectorSample& sample, const VectorStatistics& stats) {
+  const std::string colour = kCentroidColour;
+  double y = 508.0;
+  svg += "<g font-family=\"sans-serif\" font-size=\"13\" fill=\"#000000\">\n";
+  svg += SvgElement("circle")
+             .text("cx", "30")
+             .number("cy", y - 4.0, 1)
+             .text("r", "4")
+             .text("fill", kPointColour)
+             .text("fill-opacity", "0.45")
+             .empty();
+  svg += legendText(42.0, y).around(
+      "n = " +
+      (sample.cloud.binned ? std::to_string(stats.n) + " (density of the eyes)" : eyes(stats.n)));
+  y += 20.0;
+  svg += symbolElement(kPlainSymbol, 30.0, y - 4.0, 4.0,
+                       " fill=\"" + colour + "\" stroke=\"#000000\" stroke-width=\"1\"");
+  svg += legendText(42.0, y).around(xmlText(legendCentroid(stats)));
+  y += 20.0;
+  std::string magnitude = "mean absolute magnitude ";
+  if (stats.n == 0) {
+    magnitude += "none";
+  } else {
+    magnitude += fixed(stats.meanMagnitude, 2) +
+                 (stats.hasSpread ? " \u00B1 " + fixed(stats.sdMagnitude, 2) : std::string()) +
+                 " D";
+  }
+  svg += legendText(42.0, y).around(xmlText(magnitude));
+  y += 20.0;
+  if (stats.ellipseStatus == EllipseStatus::Available) {
+    svg += legendLine(20.0, y, colour).empty();
+    svg += legendText(46.0, y).around(xmlText(kPredictionEllipseName));
+    y += 20.0;
+    svg += legendLine(20.0, y, colour).text("stroke-dasharray", "6 4").empty();
+    svg += legendText(46.0, y).around("95% confidence ellipse of the centroid");
+  } else {
+    svg += legendText(42.0, y).around(std::string("no ellipses: ") +
+                                      (stats.ellipseStatus == EllipseStatus::TooFewEyes
+                                           ? "fewer than 3 eyes"
+                                           : "no spread in two directions"));
+  }
+  svg += "</g>\n";
+}
+
+std::string descriptionOf(const ReadingLabel& label, const VectorStatistics& stats) {
+  std::string text =
+      "Double-angle plot of " + label.longName + ": " + eyes(stats.n) + "; " + centroidText(stats);
+  if (stats.n > 0) {
+    text += "; mean absolute magnitude " + fixed(stats.meanMagnitude, 3) + " D";
+  }
+  if (stats.ellipseStatus == EllipseStatus::Available) {
+    text += "; " + std::string(kPredictionEllipseName) + " " + fixed(stats.dataEllipse.major, 3) +
+            " by " + fixed(stats.dataEllipse.minor, 3) + " D";
+  }
+  return text + ".";
+}
+
+// The <svg> element's start, its title and description, the white ground, the clip of the
+// plot area and the heading.
+std::string plotStart(Reading reading, const ReadingLabel& label, int height,
+                      const std::string& descriptionText) {
+  const std::string id = readingName(reading);
+  const std::string clip = id + "-plot-area";
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"plot\" width=\"" +
+                    std::to_string(kPlotWidth) + "\" height=\"" + std::to_string(height) +
+                    "\" viewBox=\"0 0 " + std::to_string(kPlotWidth) + " " +
+                    std::to_string(height) + "\" role=\"img\" aria-labelledby=\"" + id + "-title " +
+                    id + "-desc\">\n";
+  svg +=
+      "<title id=\"" + id + "-title\">Double-angle plot: " + xmlText(label.longName) + "</title>\n";
+  svg += "<desc id=\"" + id + "-desc\">" + xmlText(descriptionText) + "</desc>\n";
+  svg += SvgElement("rect")
+             .text("width", std::to_string(kPlotWidth))
+             .text("height", std::to_string(height))
+             .text("fill", "#ffffff")
+             .empty();
+  svg += "<defs><clipPath id=\"" + clip + "\"><circle cx=\"" + n1(kCentreX) + "\" cy=\"" +
+         n1(kCentreY) + "\" r=\"" + n1(kRadius) + "\"/></clipPath></defs>\n";
+  svg += "<text x=\"" + n1(kCentreX) +
+         "\" y=\"24\" font-family=\"sans-serif\" font-size=\"16\" "
+         "font-weight=\"bold\" text-anchor=\"middle\">" +
+         xmlText(label.heading) + " (plus cylinder)</text>\n";
+  return svg;
+}
+
 void addGroupPoints(std::string& svg, const std::string& clip, std::size_t k,
                     const PointCloud& cloud, const Frame& frame) {
   const std::string colour = kGroupColours[k];
@@ -347,19 +544,6 @@ void addGroupPoints(std::string& svg, const std::string& clip, std::size_t k,
   addDensityLayer(svg, clip, colour, cloud, frame, {0.1, 0.6});
 }
 
-void addGroupCentroid(std::string& svg, const std::string& clip, std::size_t k,
-                      const VectorStatistics& stats, const Frame& frame) {
-  if (stats.n == 0) {
-    return;
-  }
-  const std::string colour = kGroupColours[k];
-  svg += clipped(SvgElement("g"), clip).open();
-  addEllipses(svg, stats, frame, colour);
-  svg += symbolElement(k, frame.px(stats.centroidX), frame.py(stats.centroidY), 7.0,
-                       " fill=\"" + colour + "\" stroke=\"#000000\" stroke-width=\"1.5\"");
-  svg += "</g>\n";
-}
-
 // One line per group, then one for the two kinds of ellipse.
 void addGroupLegend(std::string& svg, const std::vector<PlotGroup>& groups, bool binned) {
   double y = 508.0;
@@ -370,7 +554,7 @@ void addGroupLegend(std::string& svg, const std::vector<PlotGroup>& groups, bool
                          " fill=\"" + std::string(kGroupColours[k]) +
                              "\" stroke=\"#000000\" stroke-width=\"1\"");
     std::string text = group.name + ": n = " + std::to_string(group.stats->n) +
-                       (binned ? " (density)" : "") + ", " + centroidText(*group.stats);
+                       (binned ? " (density)" : "") + ", " + legendCentroid(*group.stats);
     if (group.stats->n > 0 && group.stats->ellipseStatus != EllipseStatus::Available) {
       text += ", no ellipses";
     }
@@ -384,15 +568,60 @@ void addGroupLegend(std::string& svg, const std::vector<PlotGroup>& groups, bool
   svg += "</g>\n";
 }
 
-std::string groupedDescription(Reading reading, const std::vector<PlotGroup>& groups) {
-  std::string text =
-      "Double-angle plot of " + std::string(readingNames(reading).longName) + " by group";
+std::string groupedDescription(const ReadingLabel& label, const std::vector<PlotGroup>& groups) {
+  std::string text = "Double-angle plot of " + label.longName + " by group";
   for (std::size_t k = 0; k < groups.size(); ++k) {
     const PlotGroup& group = groups[k];
     text += std::string(k == 0 ? ": " : "; ") + group.name + " (" + kGroupSymbols[k] +
             "): " + eyes(group.stats->n) + ", " + centroidText(*group.stats);
   }
   return text + ".";
+}
+
+// The eyes whose magnitude, as shown, lies beyond the outer ring: a scale chosen by the user
+// may leave some out of the plot.
+std::int64_t eyesBeyond(const VectorSample& sample, double radius) {
+  const double limit = std::floor(radius * 100.0 + 1e-6); // hundredths
+  std::int64_t beyond = 0;
+  for (std::size_t h = 0; h < sample.shownTally.size(); ++h) {
+    if (static_cast<double>(h) > limit) {
+      beyond += sample.shownTally[h];
+    }
+  }
+  return beyond + static_cast<std::int64_t>(sample.largeShown.size());
+}
+
+// The note in the top left corner that counts the eyes beyond the outer ring, where there are.
+void addBeyondNote(std::string& svg, std::int64_t beyond, const PlotScale& scale) {
+  if (beyond == 0) {
+    return;
+  }
+  svg += SvgElement("text")
+             .text("x", "12")
+             .text("y", "48")
+             .text("font-family", "sans-serif")
+             .text("font-size", "12")
+             .text("fill", "#333333")
+             .around(eyes(beyond) + " beyond " + shortestFloat(static_cast<float>(scale.radius)) +
+                     " D, not drawn");
+}
+
+// The centroids and ellipses of the subjects over the points, and the inset where one of the
+// centroid ellipses is too small to see.
+void addCentroidsAndInset(std::string& svg, Reading reading,
+                          const std::vector<InsetSubject>& subjects, const Frame& frame,
+                          const Inset& inset) {
+  const std::string id = readingName(reading);
+  addCentroids(svg, id + "-plot-area", subjects, frame);
+  if (inset.shown) {
+    addInset(svg, id, subjects, frame, inset);
+  }
+}
+
+// What the description says of the inset.
+std::string insetNote(const Inset& inset) {
+  return inset.shown ? "; an inset shows the centre magnified " + fixed(inset.factor, 0) + " times"
+                     : std::string();
 }
 
 } // namespace
@@ -407,6 +636,18 @@ std::string ringLabel(double value, double step) {
     scaled *= 10.0;
   }
   return fixed(value, decimals);
+}
+
+std::vector<double> ringRadii(const PlotScale& scale) {
+  std::vector<double> rings;
+  const auto whole = static_cast<int>(std::floor(scale.radius / scale.step + 1e-6));
+  for (int k = 1; k <= whole && k <= kMaxRings; ++k) {
+    rings.push_back(k * scale.step);
+  }
+  if (rings.empty() || rings.back() < scale.radius * (1.0 - 1e-6)) {
+    rings.push_back(scale.radius);
+  }
+  return rings;
 }
 
 PlotScale plotScale(double extent) {
@@ -427,7 +668,7 @@ PlotScale plotScale(double extent) {
         continue; // 0.2 and 0.02: quarter steps read better
       }
       double rings = std::ceil(extent / step - 1e-9);
-      if (rings <= 5.0) {
+      if (rings <= kMaxRings) {
         scale.step = step;
         scale.radius = std::max(1.0, rings) * step;
         return scale;
@@ -438,6 +679,29 @@ PlotScale plotScale(double extent) {
   return scale;
 }
 
+PlotScale chosenScale(double dioptres) {
+  PlotScale scale = plotScale(dioptres);
+  scale.radius = dioptres;
+  return scale;
+}
+
+std::array<PlotScale, 3> plotScales(const std::array<double, 3>& extents,
+                                    const ScaleChoice& choice) {
+  switch (choice.mode) {
+  case ScaleMode::Shared: {
+    const double readings = std::max(extents[0], extents[1]);
+    return {plotScale(readings), plotScale(readings), plotScale(extents[2])};
+  }
+  case ScaleMode::Each:
+    return {plotScale(extents[0]), plotScale(extents[1]), plotScale(extents[2])};
+  case ScaleMode::Fixed: {
+    const PlotScale scale = chosenScale(choice.dioptres);
+    return {scale, scale, scale};
+  }
+  }
+  return {};
+}
+
 double plotExtent(const VectorSample& sample, const VectorStatistics& stats) {
   double extent = sample.maximumMagnitude;
   if (stats.ellipseStatus == EllipseStatus::Available) {
@@ -446,23 +710,29 @@ double plotExtent(const VectorSample& sample, const VectorStatistics& stats) {
   return extent;
 }
 
-std::string doubleAnglePlot(Reading reading, const VectorSample& sample,
+std::string doubleAnglePlot(Reading reading, const ReadingLabel& label, const VectorSample& sample,
                             const VectorStatistics& stats, const PlotScale& scale) {
   const std::string clip = std::string(readingName(reading)) + "-plot-area";
   Frame frame{kRadius / scale.radius};
-  std::string svg = plotStart(reading, kPlotHeight, description(reading, stats));
+  const Inset inset = insetFor({&stats}, frame.pixelsPerDioptre);
+  std::string description = descriptionOf(label, stats);
+  description.insert(description.size() - 1, insetNote(inset));
+  std::string svg = plotStart(reading, label, kPlotHeight, description);
   addRingsAndSpokes(svg, scale, frame);
   addPoints(svg, clip, sample, frame);
-  addCentroid(svg, clip, stats, frame);
+  addCentroidsAndInset(
+      svg, reading, {{&stats, &sample.cloud, kCentroidColour, kPlainSymbol, false}}, frame, inset);
+  addBeyondNote(svg, eyesBeyond(sample, scale.radius), scale);
   addLegend(svg, sample, stats);
   svg += "</svg>\n";
   return svg;
 }
 
-std::string doubleAnglePlotFile(Reading reading, const VectorSample& sample,
-                                const VectorStatistics& stats, const PlotScale& scale) {
+std::string doubleAnglePlotFile(Reading reading, const ReadingLabel& label,
+                                const VectorSample& sample, const VectorStatistics& stats,
+                                const PlotScale& scale) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
-         doubleAnglePlot(reading, sample, stats, scale);
+         doubleAnglePlot(reading, label, sample, stats, scale);
 }
 
 std::vector<PlotGroup> plotGroups(const Cohort& cohort,
@@ -482,12 +752,18 @@ int groupedPlotHeight(std::size_t groups) {
   return std::max(kPlotHeight, 508 + 20 * static_cast<int>(groups) + 12);
 }
 
-std::string groupedPlot(Reading reading, const std::vector<PlotGroup>& groups,
-                        const PlotScale& scale) {
+std::string groupedPlot(Reading reading, const ReadingLabel& label,
+                        const std::vector<PlotGroup>& groups, const PlotScale& scale) {
   const std::string clip = std::string(readingName(reading)) + "-plot-area";
   Frame frame{kRadius / scale.radius};
-  std::string svg =
-      plotStart(reading, groupedPlotHeight(groups.size()), groupedDescription(reading, groups));
+  std::vector<const VectorStatistics*> stats;
+  for (const PlotGroup& group : groups) {
+    stats.push_back(group.stats);
+  }
+  const Inset inset = insetFor(stats, frame.pixelsPerDioptre);
+  std::string description = groupedDescription(label, groups);
+  description.insert(description.size() - 1, insetNote(inset));
+  std::string svg = plotStart(reading, label, groupedPlotHeight(groups.size()), description);
   addRingsAndSpokes(svg, scale, frame);
   // Past kMaxSinglePoints in all, every group is drawn as a density layer, so that a grouped
   // plot is no larger than one of the whole cohort.
@@ -496,21 +772,32 @@ std::string groupedPlot(Reading reading, const std::vector<PlotGroup>& groups,
     points += group.sample->cloud.count;
   }
   const bool binned = points > static_cast<std::int64_t>(kMaxSinglePoints);
+  std::vector<PointCloud> binnedClouds(binned ? groups.size() : 0);
+  std::vector<InsetSubject> subjects;
   for (std::size_t k = 0; k < groups.size(); ++k) {
-    const PointCloud& cloud = groups[k].sample->cloud;
-    addGroupPoints(svg, clip, k, binned ? binnedCloud(cloud) : cloud, frame);
+    const PointCloud* cloud = &groups[k].sample->cloud;
+    if (binned) {
+      binnedClouds[k] = binnedCloud(*cloud);
+      cloud = &binnedClouds[k];
+    }
+    addGroupPoints(svg, clip, k, *cloud, frame);
+    subjects.push_back({groups[k].stats, cloud, kGroupColours[k], k, true});
   }
-  for (std::size_t k = 0; k < groups.size(); ++k) {
-    addGroupCentroid(svg, clip, k, *groups[k].stats, frame);
+  addCentroidsAndInset(svg, reading, subjects, frame, inset);
+  std::int64_t beyond = 0;
+  for (const PlotGroup& group : groups) {
+    beyond += eyesBeyond(*group.sample, scale.radius);
   }
+  addBeyondNote(svg, beyond, scale);
   addGroupLegend(svg, groups, binned);
   svg += "</svg>\n";
   return svg;
 }
 
-std::string groupedPlotFile(Reading reading, const std::vector<PlotGroup>& groups,
-                            const PlotScale& scale) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + groupedPlot(reading, groups, scale);
+std::string groupedPlotFile(Reading reading, const ReadingLabel& label,
+                            const std::vector<PlotGroup>& groups, const PlotScale& scale) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+         groupedPlot(reading, label, groups, scale);
 }
 
 } // namespace torivect::report

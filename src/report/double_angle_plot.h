@@ -4,14 +4,18 @@
 // and 180 to the right, 45 at the top, 90 to the left, 135 at the bottom), the points
 // semi-transparent (a binned density layer past kMaxSinglePoints), the centroid, the 95%
 // prediction ellipse of the eyes solid and the 95% confidence ellipse of the centroid dashed,
-// and a legend. Colours from a palette that
-// colour-blind readers tell apart; a <title> and <desc> for screen readers.
+// and a legend in the journals' style (two decimals, whole degrees). The centroid marker is
+// small and drawn under the ellipses; where a centroid ellipse would be less than 4 pixels
+// across, the plot adds a magnified inset of the centre with its factor printed. Colours
+// from a palette that colour-blind readers tell apart; a <title> and <desc> for screen
+// readers.
 
 #include <array>
 #include <string>
 #include <vector>
 
 #include "report/cohort.h"
+#include "report/reading_labels.h"
 
 namespace torivect::report {
 
@@ -27,26 +31,48 @@ struct PlotScale {
   double step = 0.25;  // D between rings
 };
 
-// The smallest round scale that holds the extent (D), with at most five rings.
+inline constexpr int kMaxRings = 5;
+
+// The smallest round scale that holds the extent (D), with at most kMaxRings rings.
 PlotScale plotScale(double extent);
+
+// A scale of the given radius (D), its rings at the round step plotScale would take for it and
+// the outer ring at the radius itself.
+PlotScale chosenScale(double dioptres);
+
+// The radii of the rings drawn: every whole step within the radius, and the radius.
+std::vector<double> ringRadii(const PlotScale& scale);
+
+// How the three plots are scaled (--scale): t0 and t1 on one scale that holds both and the
+// change on its own (Shared), each plot on its own (Each), or every plot on `dioptres` D.
+enum class ScaleMode { Shared, Each, Fixed };
+struct ScaleChoice {
+  ScaleMode mode = ScaleMode::Shared;
+  float dioptres = 0.0F;
+};
+
+// The scales of the plots (by Reading) for their extents.
+std::array<PlotScale, 3> plotScales(const std::array<double, 3>& extents,
+                                    const ScaleChoice& choice);
 
 // How far from the origin a plot must reach for the points, the centroid and its ellipses.
 double plotExtent(const VectorSample& sample, const VectorStatistics& stats);
 
 // The <svg> element; ids inside it start with the reading's name, so several plots can share
-// one page.
-std::string doubleAnglePlot(Reading reading, const VectorSample& sample,
+// one page. The label names the reading in the heading, the title and the description.
+std::string doubleAnglePlot(Reading reading, const ReadingLabel& label, const VectorSample& sample,
                             const VectorStatistics& stats, const PlotScale& scale);
 
 // The plot as a file of its own, with the XML declaration.
-std::string doubleAnglePlotFile(Reading reading, const VectorSample& sample,
-                                const VectorStatistics& stats, const PlotScale& scale);
+std::string doubleAnglePlotFile(Reading reading, const ReadingLabel& label,
+                                const VectorSample& sample, const VectorStatistics& stats,
+                                const PlotScale& scale);
 
 // Groups are told apart by colour and by symbol, so that they stay apart in print and in
 // grey: group k (from 0, in the order of the cohort) has colour kGroupColours[k] (the
 // palette that colour-blind readers tell apart, its yellow, too light on paper, replaced by
-// a wine red) and symbol kGroupSymbols[k]. Its points, its centroid (the symbol drawn large,
-// outlined in black) and its two ellipses are in its colour.
+// a wine red) and symbol kGroupSymbols[k]. Its points, its centroid (the symbol, outlined in
+// black) and its two ellipses are in its colour.
 inline constexpr std::array<const char*, kMaxGroups> kGroupColours = {
     "#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#000000", "#882255"};
 inline constexpr std::array<const char*, kMaxGroups> kGroupSymbols = {
@@ -70,10 +96,10 @@ int groupedPlotHeight(std::size_t groups);
 
 // The plot of one reading, group by group, with a legend line per group (its symbol, name, n
 // and centroid). The same scale, rings, spokes and ids as the plot of the whole cohort.
-std::string groupedPlot(Reading reading, const std::vector<PlotGroup>& groups,
-                        const PlotScale& scale);
-std::string groupedPlotFile(Reading reading, const std::vector<PlotGroup>& groups,
-                            const PlotScale& scale);
+std::string groupedPlot(Reading reading, const ReadingLabel& label,
+                        const std::vector<PlotGroup>& groups, const PlotScale& scale);
+std::string groupedPlotFile(Reading reading, const ReadingLabel& label,
+                            const std::vector<PlotGroup>& groups, const PlotScale& scale);
 
 // A ring's value with as many decimals as the step needs: "0.25", "2.5", "0.025".
 std::string ringLabel(double value, double step);

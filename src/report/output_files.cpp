@@ -25,7 +25,7 @@ constexpr std::size_t kOutputBlock = 1 << 16;
 // once its file exists and is the run's own, and cleared, under held signals, once the file
 // has its own name. A fixed array, so that the references handed out stay valid as files
 // are added and the handler never sees one move.
-// A run writes at most the CSV, the page and eight SVG figures.
+// A run writes at most the CSV, the page and ten SVG figures.
 constexpr std::size_t kMaxOutputFiles = 16;
 struct PendingOutput {
   OutputFile file;

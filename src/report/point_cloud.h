@@ -4,13 +4,17 @@
 // a binned layer. The grid covers [-range, range] on both axes; range is a power of two that
 // doubles (merging cells two by two) whenever a point falls outside it, so the memory stays
 // the same however many points and however wide they spread.
+//
+// The limit keeps the HTML page quick to show: a browser takes about 0.3 to 0.4 s more for a
+// page of 5,000 single points than for one of 4 eyes, about as much as for the density
+// layer, and about 0.8 s more for 20,000 (bench/page_render.sh, docs/performance.md).
 
 #include <cstdint>
 #include <vector>
 
 namespace torivect::report {
 
-inline constexpr std::size_t kMaxSinglePoints = 20'000;
+inline constexpr std::size_t kMaxSinglePoints = 5'000;
 inline constexpr int kDensityCells = 128; // cells along each side of the grid
 
 struct PlotPoint {

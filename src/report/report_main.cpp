@@ -1,8 +1,9 @@
 // torivect-report: cohort statistics and double-angle plots of batch data files.
 //
 // Reads every row of the files named, pools them into one cohort, writes the plain-text
-// summary to standard output and, as asked, the per-row CSV, the three SVG plots and the HTML
-// page. Exit status 0, or 2 with a one-line message for bad input, I/O and usage errors.
+// summary to standard output and, as asked, the per-row CSV, the three SVG plots and the two
+// SVG histograms, and the HTML page. Exit status 0, or 2 with a one-line message for bad
+// input, I/O and usage errors.
 
 #include <array>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "report/cohort_input.h"
 #include "report/csv_output.h"
 #include "report/double_angle_plot.h"
+#include "report/magnitude_histogram.h"
 #include "report/output_files.h"
 #include "report/plausibility.h"
 #include "report/report_options.h"
@@ -90,6 +92,9 @@ int main(int argc, char** argv) {
   if (options.svgPrefix) {
     for (Reading reading : kReadings) {
       named.push_back({*options.svgPrefix + "-" + readingName(reading) + ".svg", "--svg"});
+    }
+    for (HistogramKind kind : {HistogramKind::Classes, HistogramKind::Cumulative}) {
+      named.push_back({*options.svgPrefix + "-" + histogramName(kind) + ".svg", "--svg"});
     }
     if (targetSource != TargetSource::None) {
       for (const char* figure : targetFigureNames) {
@@ -195,14 +200,18 @@ int main(int argc, char** argv) {
       g[i] = summarise(group.samples[i]);
     }
   }
-  SummaryTable table = makeSummaryTable(cohort, stats, groupStats);
+  ReportLabels labels = options.names ? namedLabels(*options.names) : defaultLabels();
+  if (options.title) {
+    labels.title = shownName(*options.title);
+  }
+  SummaryTable table = makeSummaryTable(cohort, stats, groupStats, labels);
   TargetStatistics targetStats;
   if (targetSample) {
     targetStats = summariseTargets(*targetSample);
     addTargetTables(table, *targetSample, targetStats);
   }
-  // t0 and t1 share one scale, so that the two plots compare at a glance; with groups the
-  // scale holds every group's points and ellipses.
+  // By default t0 and t1 share one scale, so that the two plots compare at a glance; with
+  // groups the scale holds every group's points and ellipses.
   std::array<double, 3> extents{};
   for (Reading reading : kReadings) {
     const auto i = static_cast<std::size_t>(reading);
@@ -211,18 +220,22 @@ int main(int argc, char** argv) {
       extents[i] = std::max(extents[i], plotExtent(cohort.groups[k].samples[i], groupStats[k][i]));
     }
   }
-  const double readingsExtent = std::max(extents[0], extents[1]);
-  const std::array<PlotScale, 3> scales = {plotScale(readingsExtent), plotScale(readingsExtent),
-                                           plotScale(extents[2])};
+  const std::array<PlotScale, 3> scales = plotScales(extents, options.scale);
 
   if (options.svgPrefix) {
     for (Reading reading : kReadings) {
       auto i = static_cast<std::size_t>(reading);
       OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + readingName(reading) + ".svg");
-      writeOutput(
-          svg, cohort.groups.empty()
-                   ? doubleAnglePlotFile(reading, sampleOf(cohort, reading), stats[i], scales[i])
-                   : groupedPlotFile(reading, plotGroups(cohort, groupStats, reading), scales[i]));
+      const ReadingLabel& label = labelOf(labels, reading);
+      writeOutput(svg, cohort.groups.empty()
+                           ? doubleAnglePlotFile(reading, label, sampleOf(cohort, reading),
+                                                 stats[i], scales[i])
+                           : groupedPlotFile(reading, label,
+                                             plotGroups(cohort, groupStats, reading), scales[i]));
+    }
+    for (HistogramKind kind : {HistogramKind::Classes, HistogramKind::Cumulative}) {
+      OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + histogramName(kind) + ".svg");
+      writeOutput(svg, magnitudeHistogramFile(cohort, labels, kind));
     }
   }
   if (options.svgPrefix && targetSample) {
@@ -238,7 +251,7 @@ int main(int argc, char** argv) {
   }
   if (options.html) {
     OutputFile& page = beginOutputFile(*options.html);
-    writeOutput(page, reportPage(cohort, stats, table, scales, groupStats,
+    writeOutput(page, reportPage(cohort, stats, table, scales, groupStats, labels,
                                  targetSample ? targetSectionHtml(*targetSample, targetStats)
                                               : std::string()));
   }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "report/output_files.h"
+#include "report/reading_labels.h"
+#include "report/table_cell.h"
 #include "version.h"
 
 namespace torivect::report {
@@ -32,6 +34,33 @@ void checkColumnPair(const char* option, const std::string& text) {
     failUsage(std::string(option) + ": \"" + text +
               "\" is not MAG,AXIS (two column names or numbers)");
   }
+}
+
+// The largest scale --scale takes: no eye comes near it.
+constexpr float kLargestScale = 100.0F;
+
+// A --scale value: "shared", "each", or the dioptres of the outer ring, read as a table's
+// magnitude cell is (a number, a unit D allowed), above zero and at most kLargestScale.
+ScaleChoice scaleOf(const std::string& text) {
+  if (text == "shared") {
+    return {ScaleMode::Shared, 0.0F};
+  }
+  if (text == "each") {
+    return {ScaleMode::Each, 0.0F};
+  }
+  CellScan scan;
+  startCell(scan);
+  for (char c : text) {
+    feedCell(scan, static_cast<unsigned char>(c));
+  }
+  float dioptres = 0.0F;
+  if (text.find(',') == std::string::npos &&
+      finishCell(scan, CellUnit::Dioptres, dioptres) == CellValue::Number && dioptres > 0.0F &&
+      dioptres <= kLargestScale) {
+    return {ScaleMode::Fixed, dioptres};
+  }
+  failUsage("--scale: \"" + text +
+            "\" is none of shared, each and a number of dioptres above 0 and at most 100");
 }
 
 } // namespace
@@ -105,12 +134,28 @@ ReportOptions parseReportOptions(int argc, char** argv) {
       ->allow_extra_args(false);
   app.add_option("--csv", options.csv, "write one line per row to FILE")->type_name("FILE");
   app.add_option("--svg", options.svgPrefix,
-                 "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg; with a "
-                 "target also PREFIX-tia.svg, PREFIX-sia.svg, PREFIX-dv.svg, PREFIX-tia-sia.svg "
-                 "and PREFIX-angle-of-error.svg")
+                 "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg and the "
+                 "histograms PREFIX-histogram.svg and PREFIX-cumulative.svg; with a target also "
+                 "PREFIX-tia.svg, PREFIX-sia.svg, PREFIX-dv.svg, PREFIX-tia-sia.svg and "
+                 "PREFIX-angle-of-error.svg")
       ->type_name("PREFIX");
   app.add_option("--html", options.html, "write a self-contained HTML page to FILE")
       ->type_name("FILE");
+  std::string scale;
+  app.add_option("--scale", scale,
+                 "the plots' scales: shared (t0 and t1 on one scale, the change on its own; the "
+                 "default), each (every plot its own) or D (every plot's outer ring at D "
+                 "dioptres)")
+      ->type_name("shared|each|D");
+  std::string names;
+  app.add_option("--names", names,
+                 "the three readings' names, t0, t1 and the change in order, separated by "
+                 "commas, for every title, legend and table (the file names stay)")
+      ->type_name("T0,T1,CHANGE");
+  app.add_option("--title", options.title,
+                 "the HTML page's title (default: Astigmatism cohort "
+                 "report)")
+      ->type_name("TEXT");
   app.set_version_flag("--version", "torivect-report " TORIVECT_VERSION,
                        "show the version and exit");
   try {
@@ -129,6 +174,17 @@ ReportOptions parseReportOptions(int argc, char** argv) {
     failUsage(error.what());
   }
 
+  if (app.count("--scale") > 0) {
+    options.scale = scaleOf(scale);
+  }
+  if (app.count("--names") > 0) {
+    std::array<std::string, 3> split;
+    if (!splitReadingNames(names, split)) {
+      failUsage("--names: \"" + names +
+                "\" is not three names (t0, t1 and the change) separated by commas");
+    }
+    options.names = split;
+  }
   if (app.count("--separator") > 0) {
     input.separator = separatorOf(separator);
   }

@@ -1,11 +1,13 @@
 #pragma once
 // The command line of torivect-report.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "report/cohort_input.h"
+#include "report/double_angle_plot.h"
 
 namespace torivect::report {
 
@@ -20,6 +22,9 @@ struct ReportOptions {
   std::optional<std::string> csv;
   std::optional<std::string> svgPrefix;
   std::optional<std::string> html;
+  ScaleChoice scale;                               // --scale
+  std::optional<std::array<std::string, 3>> names; // --names, as given
+  std::optional<std::string> title;                // --title, as given
 };
 
 // Parses the arguments. --help and --version write their text to standard output and end

@@ -1,5 +1,6 @@
 #include "report/report_page.h"
 
+#include "report/magnitude_histogram.h"
 #include "report/number_text.h"
 #include "report/shown_text.h"
 #include "report/svg_element.h"
@@ -29,7 +30,9 @@ svg { display: block; }
   .plots figure { max-width: 560px; }
   .plots svg.plot { width: 100%; height: auto; }
   .plots figcaption { line-height: 20px; margin: 4px 0 0 0; }
-  figure svg.chart { width: 100%; max-width: 520px; height: auto; }
+  .charts { display: grid; grid-template-columns: minmax(0, 760px); gap: 16px; }
+  figure svg.chart { width: 100%; max-width: 760px; height: auto; }
+  .charts figcaption { line-height: 20px; margin: 4px 0 0 0; }
 }
 @page { size: A4; margin: 12mm; }
 @media print {
@@ -40,7 +43,7 @@ svg { display: block; }
   .plots { display: flex; flex-wrap: wrap; justify-content: center; column-gap: 4mm; }
   .plots figure { width: 90mm; }
   figure svg.plot { width: 90mm; height: 103.8mm; }
-  figure svg.chart { width: 130mm; height: 75mm; margin: 0 auto; }
+  figure svg.chart { width: 170mm; height: 85mm; margin: 0 auto; }
   figcaption { text-align: center; margin: 1mm 0 3mm 0; }
 }
 )";
@@ -94,97 +97,29 @@ std::string tableHtml(const SummaryTable& table, bool grouped) {
 
 std::string plotFigure(Reading reading, const Cohort& cohort, const VectorStatistics& stats,
                        const PlotScale& scale,
-                       const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
+                       const std::vector<std::array<VectorStatistics, 3>>& groupStats,
+                       const ReadingLabel& label) {
   std::string name = readingName(reading);
   const bool grouped = !cohort.groups.empty();
   return "<figure id=\"figure-" + name + "\">\n" +
-         (grouped ? groupedPlot(reading, plotGroups(cohort, groupStats, reading), scale)
-                  : doubleAnglePlot(reading, sampleOf(cohort, reading), stats, scale)) +
-         "<figcaption>Double-angle plot of " + readingNames(reading).caption +
+         (grouped ? groupedPlot(reading, label, plotGroups(cohort, groupStats, reading), scale)
+                  : doubleAnglePlot(reading, label, sampleOf(cohort, reading), stats, scale)) +
+         "<figcaption>Double-angle plot of " + xmlText(label.caption) +
          (grouped ? ", plus-cylinder axes, by group." : ", plus-cylinder axes.") +
          "</figcaption>\n</figure>\n";
 }
 
 } // namespace
 
-std::string cumulativeChart(const std::array<VectorStatistics, 3>& stats) {
-  constexpr double kLeft = 60.0;
-  constexpr double kBottom = 250.0;
-  constexpr double kHeight = 200.0;
-  constexpr double kGroup = 55.0;
-  constexpr double kBar = 20.0;
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" width=\"520\" "
-                    "height=\"300\" viewBox=\"0 0 520 300\" role=\"img\" "
-                    "aria-labelledby=\"chart-title chart-desc\">\n";
-  svg += "<title id=\"chart-title\">Cumulative percentages of the magnitudes at t0 and "
-         "t1</title>\n<desc id=\"chart-desc\">Percentage of eyes with a magnitude of at most "
-         "0.25 to 2.00 D:";
-  for (std::size_t i = 0; i < 2; ++i) {
-    svg += i == 0 ? " t0" : "; t1";
-    for (double p : stats[i].cumulativePercent) {
-      svg += ' ';
-      svg += fixed(p, 1);
-    }
-  }
-  svg += ".</desc>\n<rect width=\"520\" height=\"300\" fill=\"#ffffff\"/>\n";
-  svg += "<g font-family=\"sans-serif\" font-size=\"11\" fill=\"#333333\" text-anchor=\"end\">\n";
-  for (int percent = 0; percent <= 100; percent += 25) {
-    double y = kBottom - kHeight * percent / 100.0;
-    svg += SvgElement("line")
-               .number("x1", kLeft, 1)
-               .number("y1", y, 1)
-               .text("x2", "505")
-               .number("y2", y, 1)
-               .text("stroke", "#dddddd")
-               .empty();
-    svg += SvgElement("text")
-               .number("x", kLeft - 6.0, 1)
-               .number("y", y + 4.0, 1)
-               .around(std::to_string(percent) + "%");
-  }
-  svg += "</g>\n";
-  const char* colours[2] = {kPointColour, kT1BarColour};
-  for (std::size_t i = 0; i < 2; ++i) {
-    svg += SvgElement("g").text("fill", colours[i]).open();
-    for (std::size_t step = 0; step < kCumulativeSteps; ++step) {
-      double height = kHeight * stats[i].cumulativePercent[step] / 100.0;
-      double x = kLeft + 8.0 + kGroup * static_cast<double>(step) + kBar * static_cast<double>(i);
-      svg += SvgElement("rect")
-                 .number("x", x, 1)
-                 .number("y", kBottom - height, 1)
-                 .number("width", kBar, 1)
-                 .number("height", height, 1)
-                 .empty();
-    }
-    svg += "</g>\n";
-  }
-  svg += "<g font-family=\"sans-serif\" font-size=\"11\" fill=\"#333333\" "
-         "text-anchor=\"middle\">\n";
-  for (std::size_t step = 0; step < kCumulativeSteps; ++step) {
-    double x = kLeft + 8.0 + kGroup * static_cast<double>(step) + kBar;
-    svg += SvgElement("text")
-               .number("x", x, 1)
-               .number("y", kBottom + 15.0, 1)
-               .around("&#8804; " + fixed(kCumulativeStep * static_cast<double>(step + 1), 2));
-  }
-  svg += "<text x=\"290\" y=\"284\">magnitude (D)</text>\n</g>\n";
-  svg += "<g font-family=\"sans-serif\" font-size=\"12\">\n";
-  svg += "<rect x=\"70\" y=\"14\" width=\"12\" height=\"12\" fill=\"" + std::string(kPointColour) +
-         "\"/><text x=\"88\" y=\"25\">t0</text>\n";
-  svg += "<rect x=\"120\" y=\"14\" width=\"12\" height=\"12\" fill=\"" + std::string(kT1BarColour) +
-         "\"/><text x=\"138\" y=\"25\">t1</text>\n";
-  svg += "</g>\n</svg>\n";
-  return svg;
-}
-
 std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
                        const SummaryTable& table, const std::array<PlotScale, 3>& scales,
                        const std::vector<std::array<VectorStatistics, 3>>& groupStats,
-                       const std::string& targetSection) {
+                       const ReportLabels& labels, const std::string& targetSection) {
   std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
                      "lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
-                     "<title>Astigmatism cohort report</title>\n<style>";
+                     "<title>" +
+                     xmlText(labels.title) + "</title>\n<style>";
   html += kStyle;
   const bool grouped = !cohort.groups.empty();
   if (grouped) {
@@ -192,7 +127,7 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
   }
   html += "</style>\n</head>\n<body>\n";
   // What the page is: the title, the rows and files it was made from.
-  html += "<header class=\"page\" id=\"title\">\n<h1>Astigmatism cohort report</h1>\n";
+  html += "<header class=\"page\" id=\"title\">\n<h1>" + xmlText(labels.title) + "</h1>\n";
   for (const std::string& heading : table.heading) {
     html += "<p>" + xmlText(heading) + "</p>\n";
   }
@@ -205,7 +140,7 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
   html += "<section class=\"page\" id=\"plots\">\n<div class=\"plots\">\n";
   for (Reading reading : kReadings) {
     auto i = static_cast<std::size_t>(reading);
-    html += plotFigure(reading, cohort, stats[i], scales[i], groupStats);
+    html += plotFigure(reading, cohort, stats[i], scales[i], groupStats, labelOf(labels, reading));
   }
   html += "</div>\n</section>\n";
   html += targetSection;
@@ -219,11 +154,19 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
     }
     html += "</div>\n";
   }
-  html += "<figure id=\"figure-cumulative\">\n<h2>Cumulative percentages</h2>\n" +
-          cumulativeChart(stats) +
-          "<figcaption>Cumulative percentages of the magnitudes at t0 and "
-          "t1.</figcaption>\n</figure>\n";
-  html += "</section>\n</body>\n</html>\n";
+  html += "</section>\n";
+  // The histograms of the magnitudes, on a page of their own in print.
+  html += "<section class=\"page\" id=\"histograms\">\n<h2>Magnitudes</h2>\n<div "
+          "class=\"charts\">\n";
+  for (HistogramKind kind : {HistogramKind::Classes, HistogramKind::Cumulative}) {
+    html += std::string("<figure id=\"figure-") + histogramName(kind) + "\">\n" +
+            magnitudeHistogram(cohort, labels, kind) + "<figcaption>" +
+            (kind == HistogramKind::Classes ? "Percentage of eyes by class of magnitude"
+                                            : "Cumulative percentage of eyes by magnitude") +
+            " (D), of each reading's eyes; the classes are decided on the magnitudes as "
+            "shown.</figcaption>\n</figure>\n";
+  }
+  html += "</div>\n</section>\n</body>\n</html>\n";
   return html;
 }
 

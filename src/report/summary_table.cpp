@@ -231,7 +231,8 @@ std::string welchNote(const std::string& name, const TwoSampleTest& test) {
 // each pair of groups, one column per reading; the notes in the same order.
 void addGroupedBlocks(SummaryTable& table, const Cohort& cohort,
                       const std::array<VectorStatistics, 3>& stats,
-                      const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
+                      const std::vector<std::array<VectorStatistics, 3>>& groupStats,
+                      const ReportLabels& labels) {
   std::vector<std::string> names = {kPooledColumn};
   for (const GroupCohort& group : cohort.groups) {
     names.push_back(shownGroupName(group));
@@ -242,10 +243,10 @@ void addGroupedBlocks(SummaryTable& table, const Cohort& cohort,
     for (const auto& group : groupStats) {
       columns.push_back(&group[r]);
     }
-    table.blocks.push_back({readingName(reading), names, figureLines(columns)});
+    table.blocks.push_back({labelOf(labels, reading).column, names, figureLines(columns)});
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (columns[c]->ellipseStatus != EllipseStatus::Available) {
-        std::string name = readingName(reading);
+        std::string name = labelOf(labels, reading).column;
         if (c > 0) {
           name += ", group " + names[c];
         }
@@ -261,7 +262,7 @@ void addGroupedBlocks(SummaryTable& table, const Cohort& cohort,
   SummaryBlock tests;
   tests.title = "two-sample tests";
   for (Reading reading : kReadings) {
-    tests.columns.emplace_back(readingName(reading));
+    tests.columns.emplace_back(labelOf(labels, reading).column);
   }
   for (std::size_t i = 0; i < cohort.groups.size(); ++i) {
     for (std::size_t j = i + 1; j < cohort.groups.size(); ++j) {
@@ -298,7 +299,7 @@ void addGroupedBlocks(SummaryTable& table, const Cohort& cohort,
           "  Welch p (two-sided)", [](const TwoSampleTest& x) { return pValue(x.welchP); }, true));
       for (Reading reading : kReadings) {
         const TwoSampleTest& test = t[static_cast<std::size_t>(reading)];
-        const std::string name = pair + ", " + readingName(reading);
+        const std::string name = pair + ", " + labelOf(labels, reading).column;
         if (test.hotelling != TestStatus::Available) {
           table.notes.push_back(hotellingNote(name, test));
         }
@@ -364,7 +365,8 @@ bool centroidShowsAxis(const VectorStatistics& s) {
 }
 
 SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
-                              const std::vector<std::array<VectorStatistics, 3>>& groupStats) {
+                              const std::vector<std::array<VectorStatistics, 3>>& groupStats,
+                              const ReportLabels& labels) {
   SummaryTable table;
   std::string files = count(static_cast<std::int64_t>(cohort.files.size())) +
                       (cohort.files.size() == 1 ? " file" : " files");
@@ -389,18 +391,18 @@ SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStati
     }
     std::vector<std::string> names;
     for (Reading reading : kReadings) {
-      names.emplace_back(readingName(reading));
+      names.emplace_back(labelOf(labels, reading).column);
     }
     table.blocks.push_back({"", names, figureLines(columns)});
     for (Reading reading : kReadings) {
       const VectorStatistics& s = stats[static_cast<std::size_t>(reading)];
       if (s.ellipseStatus != EllipseStatus::Available) {
-        table.notes.push_back(ellipseNote(readingName(reading), s));
+        table.notes.push_back(ellipseNote(labelOf(labels, reading).column.c_str(), s));
       }
     }
     return table;
   }
-  addGroupedBlocks(table, cohort, stats, groupStats);
+  addGroupedBlocks(table, cohort, stats, groupStats, labels);
   return table;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "report/cohort.h"
+#include "report/reading_labels.h"
 
 namespace torivect::report {
 
@@ -37,9 +38,11 @@ struct SummaryTable {
 };
 
 // stats: the pooled cohort's, by reading; groupStats: each group's, in the order of
-// cohort.groups (empty without groups).
+// cohort.groups (empty without groups); labels: the readings' names in the columns, the
+// tables' titles and the notes.
 SummaryTable makeSummaryTable(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
-                              const std::vector<std::array<VectorStatistics, 3>>& groupStats = {});
+                              const std::vector<std::array<VectorStatistics, 3>>& groupStats = {},
+                              const ReportLabels& labels = defaultLabels());
 
 // A group's name as the tables, the notes and the plots show it: as shownName shows it, or
 // "(no name)" for an empty one.

@@ -503,7 +503,8 @@ std::string angleHistogram(const TargetStatistics& stats) {
 
 std::string targetSectionHtml(const TargetSample& sample, const TargetStatistics& stats) {
   // In print the charts are drawn at the plots' width, two by two, so that the five figures
-  // share one A4 page; the longer statistics then flow onto two pages, no table split.
+  // share one A4 page; the longer statistics then flow onto two pages, no table split, before
+  // the histograms' page.
   std::string html = "<style>\ntable + table { margin-top: 0.8em; }\n@media print {\n  .targets "
                      "figure svg.chart { width: 90mm; height: 51.9mm; }\n  table { "
                      "break-inside: avoid; page-break-inside: avoid; }\n}\n</style>\n";

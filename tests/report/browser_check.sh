@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# The HTML page in a real browser (headless Chromium): screenshots at two window widths whose
-# three plot regions are not blank and hold the point colour, and a PDF printed on A4 with the
-# page count the page's print rules promise (2: the title and the plots, then the table and
-# the bar chart), read with pdfinfo. Then a grouped page (two groups, tests/report/data): its
-# plot regions hold the colours of both groups, and in print the title and the three plots
-# fill the first page, and each of its four tables (t0, t1, change, the two-sample tests)
-# stands whole on one page after it, read with pdftotext. Last a page with a target (the
-# worked example of tests/report/data/target): four A4 pages, the target's five figures on
-# the second, each of its tables whole on one page.
+# The HTML page in a real browser (headless Chromium): screenshots at three window widths whose
+# three plot regions are not blank and hold the point colour, whose histograms below the plots
+# hold the colours of t0, t1 and the change, and whose t1 plot shows its small centroid
+# ellipse (0.13 by 0.11 D on the shared 5 D scale) round its centroid marker: pixels of the
+# ellipse colour between the marker's reach and the ellipse's, so an ellipse under the marker
+# fails. Then a PDF printed on A4 with the page count the page's print rules promise (3: the
+# title and the plots, the table, the two histograms), read with pdfinfo, each histogram whole
+# on the last page, read with pdftotext. Then a grouped page (two groups, tests/report/data):
+# its plot regions hold the colours of both groups, and in print the title and the three
+# plots fill the first page, and each of its four tables (t0, t1, change, the two-sample
+# tests) stands whole on one page after it.
+# Last a page with a target (the worked example of tests/report/data/target): five A4 pages,
+# the target's five figures on the second, each of its tables whole on one page.
 #   browser_check.sh TORIVECT_REPORT DOCS_DIR
 set -euo pipefail
 report=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -48,14 +52,42 @@ regions() {
   }'
 }
 
+# Where plot K (0 to 2) stands in a window WIDTH pixels wide, by the rules above: "X Y SCALE",
+# its top left corner and its pixels per unit of the plot's 520.
+plot_frame() {
+  awk -v width="$1" -v k="$2" 'BEGIN {
+    content = width - 32
+    columns = int((content + 16) / 376); if (columns < 1) columns = 1
+    column = (content - 16 * (columns - 1)) / columns
+    pitch = column * 600 / 520 + 24 + 16
+    printf "%f %f %f\n", 16 + (k % columns) * (column + 16), 116 + int(k / columns) * pitch, column / 520
+  }'
+}
+
+# The t1 plot's centroid, its marker's and its ellipse's reach, in the plot's units.
+read -r cx cy marker ellipse < <(python3 "$here/centroid_geometry.py" "$work/report.html" t1)
+echo "t1 centroid at $cx,$cy: marker reaches $marker, the centroid ellipse $ellipse"
+
 # Windows tall enough for the whole page, so no scroll bar narrows them.
 for width in 1280 900 800; do
-  "${browser[@]}" --user-data-dir="$work/profile-shot-$width" --window-size="$width,3000" \
+  "${browser[@]}" --user-data-dir="$work/profile-shot-$width" --window-size="$width,4000" \
     --screenshot="$work/shot-$width.png" "file://$work/report.html" >"$work/shot.log" 2>&1 ||
     { cat "$work/shot.log"; exit 1; }
   echo "window $width pixels wide:"
+  # Below the plots (the change plot ends the last row) only the histograms hold these colours;
+  # they stand within the window, at most 760 wide.
+  read -r x y scale < <(plot_frame "$width" 2)
+  below=$(awk -v w="$width" -v y="$y" -v s="$scale" \
+    'BEGIN { r = w - 16; if (r > 776) r = 776; printf "16,%d,%d,3990", y + 640 * s, r }')
   # shellcheck disable=SC2046 # the regions are words of their own
   python3 "$here/png_regions.py" "$work/shot-$width.png" 0072B2 $(regions "$width")
+  python3 "$here/png_regions.py" "$work/shot-$width.png" 0072B2,E69F00,009E73 "$below"
+  # The ring between the marker and the ellipse, in screen pixels: the marker's reach plus
+  # half a pixel of smoothing, the ellipse's plus one.
+  read -r x y scale < <(plot_frame "$width" 1)
+  ring=$(awk -v x="$x" -v y="$y" -v s="$scale" -v cx="$cx" -v cy="$cy" -v m="$marker" \
+    -v e="$ellipse" 'BEGIN { printf "%.2f,%.2f,%.2f,%.2f", x + cx * s, y + cy * s, m * s + 0.5, e * s + 1 }')
+  python3 "$here/png_regions.py" --ring "$work/shot-$width.png" D55E00 "$ring" 6
 done
 
 "${browser[@]}" --user-data-dir="$work/profile-pdf" --no-pdf-header-footer \
@@ -65,10 +97,21 @@ info=$(pdfinfo "$work/report.pdf")
 pages=$(echo "$info" | awk '/^Pages:/ { print $2 }')
 size=$(echo "$info" | grep '^Page size:')
 echo "printed: $pages pages, $size"
-if [ "$pages" != 2 ] || ! echo "$size" | grep -q '(A4)'; then
-  echo "the printed page should be 2 A4 pages"
+if [ "$pages" != 3 ] || ! echo "$size" | grep -q '(A4)'; then
+  echo "the printed page should be 3 A4 pages"
   exit 1
 fi
+# Each histogram whole on the last page: its heading, its last class and its axis's name.
+pdftotext -f 3 -l 3 -layout "$work/report.pdf" - >"$work/report-3.txt"
+for text in "Astigmatism by magnitude" "Cumulative astigmatism by magnitude" "> 2.00" "all"; do
+  grep -q -F -- "$text" "$work/report-3.txt" ||
+    { echo "the last printed page lacks \"$text\""; exit 1; }
+done
+if [ "$(grep -c -F "magnitude of the astigmatism (D)" "$work/report-3.txt")" != 2 ]; then
+  echo "the last printed page should hold both histograms whole"
+  exit 1
+fi
+echo "histograms: whole on page 3"
 
 # The grouped page: two groups of 5 and 6 eyes, each file a group. Its title block has the
 # same three lines, and with two groups the plots keep their 520:600.
@@ -79,10 +122,8 @@ for width in 1280 800; do
     --screenshot="$work/grouped-$width.png" "file://$work/grouped.html" >"$work/shot.log" 2>&1 ||
     { cat "$work/shot.log"; exit 1; }
   echo "grouped page, window $width pixels wide:"
-  for colour in 0072B2 D55E00; do
-    # shellcheck disable=SC2046 # the regions are words of their own
-    python3 "$here/png_regions.py" "$work/grouped-$width.png" "$colour" $(regions "$width")
-  done
+  # shellcheck disable=SC2046 # the regions are words of their own
+  python3 "$here/png_regions.py" "$work/grouped-$width.png" 0072B2,D55E00 $(regions "$width")
 done
 
 "${browser[@]}" --user-data-dir="$work/profile-grouped-pdf" --no-pdf-header-footer \
@@ -131,8 +172,8 @@ done
   { cat "$work/pdf.log"; exit 1; }
 pages=$(pdfinfo "$work/target.pdf" | awk '/^Pages:/ { print $2 }')
 echo "page with a target printed: $pages pages"
-if [ "$pages" != 4 ]; then
-  echo "the printed page with a target should be 4 A4 pages"
+if [ "$pages" != 5 ]; then
+  echo "the printed page with a target should be 5 A4 pages"
   exit 1
 fi
 for p in $(seq 1 "$pages"); do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every SVG and the HTML page of a run are well-formed XML (xmllint --noout), for a small
 # cohort with ellipses, one without (singular), one past the single-point limit (the
-# density layer), and two groups, each file a group; and the target-based figures of the
-# first and the third.
+# density layer), and two groups, each file a group; the small cohort once more with readings'
+# names and a title that XML must escape; and the target-based figures of the first and the
+# third.
 #   well_formed.sh TORIVECT_REPORT XMLLINT DATA_DIR
 # A cross build names the emulator that runs the tool in TORIVECT_REPORT_EMULATOR.
 set -euo pipefail
@@ -16,12 +17,18 @@ trap 'rm -rf "$work"' EXIT
 awk 'BEGIN { for (i = 0; i < 25000; i++) printf "%d.%02d %d %d.%02d %d\n", i % 4, i % 100, i % 181, (i * 7) % 3, (i * 3) % 100, (i * 11) % 181 }' \
   >"$work/large.txt"
 status=0
-for name in worked-example one-axis large; do
+checked=0
+for name in worked-example one-axis large named; do
   input="$data/$name.txt"
   [ -f "$input" ] || input="$work/$name.txt"
-  "${report[@]}" --svg "$work/$name" --html "$work/$name.html" "$input" >/dev/null
-  for file in "$work/$name-t0.svg" "$work/$name-t1.svg" "$work/$name-change.svg" \
-    "$work/$name.html"; do
+  options=()
+  if [ "$name" = named ]; then
+    input="$data/worked-example.txt"
+    options=(--names $'<a> & b,c\td,e>' --title 'T <1> & 2')
+  fi
+  "${report[@]}" "${options[@]}" --svg "$work/$name" --html "$work/$name.html" "$input" >/dev/null
+  for file in "$work/$name"-{t0,t1,change,histogram,cumulative}.svg "$work/$name.html"; do
+    checked=$((checked + 1))
     if ! "$xmllint" --noout "$file"; then
       echo "not well-formed: $(basename "$file")"
       status=1
@@ -30,8 +37,8 @@ for name in worked-example one-axis large; do
 done
 "${report[@]}" --group-per-file --svg "$work/grouped" --html "$work/grouped.html" \
   "$data/groups-a.txt" "$data/groups-b.txt" >/dev/null
-for file in "$work/grouped-t0.svg" "$work/grouped-t1.svg" "$work/grouped-change.svg" \
-  "$work/grouped.html"; do
+for file in "$work/grouped"-{t0,t1,change,histogram,cumulative}.svg "$work/grouped.html"; do
+  checked=$((checked + 1))
   if ! "$xmllint" --noout "$file"; then
     echo "not well-formed: $(basename "$file")"
     status=1
@@ -43,16 +50,14 @@ for name in worked-example large; do
   [ -f "$input" ] || input="$work/$name.txt"
   "${report[@]}" --target-zero --svg "$work/$name-target" --html "$work/$name-target.html" \
     "$input" >/dev/null
-  for figure in t0 t1 change tia sia dv tia-sia angle-of-error; do
-    if ! "$xmllint" --noout "$work/$name-target-$figure.svg"; then
-      echo "not well-formed: $name-target-$figure.svg"
+  for file in "$work/$name-target"-{t0,t1,change,histogram,cumulative,tia,sia,dv,tia-sia,angle-of-error}.svg \
+    "$work/$name-target.html"; do
+    checked=$((checked + 1))
+    if ! "$xmllint" --noout "$file"; then
+      echo "not well-formed: $(basename "$file")"
       status=1
     fi
   done
-  if ! "$xmllint" --noout "$work/$name-target.html"; then
-    echo "not well-formed: $name-target.html"
-    status=1
-  fi
 done
-[ $status = 0 ] && echo "well-formed: 34 files"
+[ $status = 0 ] && echo "well-formed: $checked files"
 exit $status

@@ -98,10 +98,11 @@ TEST(FiguresShownValues, FiguresWithoutMeaningAreNotShown) {
     EXPECT_TRUE(!cells.empty() && cells[0] == c.t0)
         << c.name << ": " << c.label << ": " << (cells.empty() ? "(none)" : cells[0]);
   }
-  // The legend gives no axis for a centroid shown as 0.000, and 0.0 for one at 179.97.
-  EXPECT_NE(reportOf("1 0 0 0\n1.0004 90 0 0\n").t0Svg.find(">centroid 0.000 D \u00B1 "),
+  // The legend, in the journals' style, gives no axis for a centroid shown as 0.00, and 0 for
+  // one at 179.97.
+  EXPECT_NE(reportOf("1 0 0 0\n1.0004 90 0 0\n").t0Svg.find(">centroid 0.00 D \u00B1 "),
             std::string::npos);
-  EXPECT_NE(reportOf("1 179.97 0 0\n").t0Svg.find(">centroid 1.000 D at 0.0\u00B0</text>"),
+  EXPECT_NE(reportOf("1 179.97 0 0\n").t0Svg.find(">centroid 1.00 D @ 0\u00B0</text>"),
             std::string::npos);
 }
 

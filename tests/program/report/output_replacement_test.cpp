@@ -202,10 +202,11 @@ TEST(OutputReplacement, LongestNamesAndPathsWork) {
   {
     TempDirectory dir;
     writeFile(dir.file("rows.txt"), kRows);
-    const std::string prefix(255 - std::string("-change.svg").size(), 'p');
+    // The longest of the names the prefix heads.
+    const std::string prefix(255 - std::string("-cumulative.svg").size(), 'p');
     ProgramResult result = runReport(dir.path, {"--svg", prefix, "rows.txt"});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(directoryEntries(dir.path).size(), 4u);
+    EXPECT_EQ(directoryEntries(dir.path).size(), 6u);
   }
   TempDirectory dir;
   writeFile(dir.file("rows.txt"), kRows);

@@ -251,7 +251,7 @@ TEST(ReportGroups, PlotsGroupByGroup) {
               g.ellipses)
         << g.colour;
     EXPECT_EQ(occurrences(svg, "fill=\"" + std::string(g.colour) +
-                                   "\" stroke=\"#000000\" stroke-width=\"1.5\""),
+                                   "\" stroke=\"#000000\" stroke-width=\"0.75\""),
               1u)
         << g.colour << ": one centroid";
     EXPECT_EQ(occurrences(svg, g.legend), 1u) << g.legend;
@@ -278,10 +278,10 @@ TEST(ReportGroups, PlotsGroupByGroup) {
   EXPECT_LE(lowest + 12.0, 680.0);
   EXPECT_EQ(occurrences(eight, "fill-opacity=\"0.55\""), 8u);
 
-  // Two groups of 10001 eyes: each under the single-point limit, together over it, so both
-  // are drawn as density layers.
+  // Two groups of 2501 eyes: each under the single-point limit of 5,000, together over it, so
+  // both are drawn as density layers.
   std::string rows;
-  for (int i = 0; i < 10001; ++i) {
+  for (int i = 0; i < 2501; ++i) {
     rows += std::to_string(1 + i % 3) + " " + std::to_string(i % 180) + " 0.5 " +
             std::to_string((7 * i) % 180) + "\n";
   }
@@ -291,7 +291,7 @@ TEST(ReportGroups, PlotsGroupByGroup) {
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   const std::string dense = readFile(dir.file("d-t1.svg"));
   EXPECT_EQ(occurrences(dense, "fill-opacity=\"0.55\""), 0u);
-  EXPECT_EQ(occurrences(dense, ": n = 10001 (density), centroid "), 2u);
+  EXPECT_EQ(occurrences(dense, ": n = 2501 (density), centroid "), 2u);
   EXPECT_GT(occurrences(dense, "<rect "), 2u);
   EXPECT_LT(dense.size(), 2u * 128u * 128u * 100u);
 }

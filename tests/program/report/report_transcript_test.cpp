@@ -262,10 +262,12 @@ TEST(ReportTranscript, OutputFilesOfARun) {
       runReport(dir.path, {"--csv", "r.csv", "--svg", "plot", "--html", "r.html", "rows.txt"});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.out, reportFixture("worked-example.out"));
-  EXPECT_EQ(directoryEntries(dir.path),
-            (std::vector<std::string>{"plot-change.svg", "plot-t0.svg", "plot-t1.svg", "r.csv",
-                                      "r.html", "rows.txt"}));
-  for (const char* name : {"plot-change.svg", "plot-t0.svg", "plot-t1.svg"}) {
+  EXPECT_EQ(
+      directoryEntries(dir.path),
+      (std::vector<std::string>{"plot-change.svg", "plot-cumulative.svg", "plot-histogram.svg",
+                                "plot-t0.svg", "plot-t1.svg", "r.csv", "r.html", "rows.txt"}));
+  for (const char* name : {"plot-change.svg", "plot-t0.svg", "plot-t1.svg", "plot-histogram.svg",
+                           "plot-cumulative.svg"}) {
     std::string svg = readFile(dir.file(name));
     EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u) << name;
     EXPECT_NE(svg.find("<title id="), std::string::npos) << name;
@@ -284,18 +286,19 @@ TEST(ReportTranscript, OutputFilesOfARun) {
   };
   EXPECT_EQ(countOf(t0, "\" r=\"3\"/>"), 5u);
   EXPECT_EQ(countOf(t0, "<ellipse "), 2u);
-  EXPECT_EQ(countOf(t0, "stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n<path"),
+  EXPECT_EQ(countOf(t0, "fill=\"none\" stroke=\"#D55E00\" stroke-width=\"2\" "
+                        "stroke-dasharray=\"6 4\"/>"),
             1u); // dashed ellipse
   EXPECT_EQ(countOf(t1, "<ellipse "), 0u);
   EXPECT_NE(t1.find("no ellipses: no spread in two directions"), std::string::npos);
   std::string page = readFile(dir.file("r.html"));
-  EXPECT_EQ(countOf(page, "<svg "), 4u); // three plots and the bar chart
-  // Top to bottom: the title block, the three plots, the statistics table, the bar chart.
+  EXPECT_EQ(countOf(page, "<svg "), 5u); // three plots and the two histograms
+  // Top to bottom: the title block, the three plots, the statistics table, the histograms.
   std::vector<std::size_t> order;
   for (const char* part :
        {"<h1>Astigmatism cohort report</h1>", "<p>Files: rows.txt</p>", "<figure id=\"figure-t0\">",
         "<figure id=\"figure-t1\">", "<figure id=\"figure-change\">", "<table>",
-        "<figure id=\"figure-cumulative\">"}) {
+        "<figure id=\"figure-histogram\">", "<figure id=\"figure-cumulative\">"}) {
     order.push_back(page.find(part));
     EXPECT_NE(order.back(), std::string::npos) << part;
   }
@@ -329,7 +332,8 @@ TEST(ReportTranscript, ExistingOutputsAreReplacedAsASet) {
   EXPECT_EQ(readFile(dir.file("out/r.csv")).rfind("file,row,", 0), 0u);
   EXPECT_EQ(readFile(dir.file("r.html")).rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_EQ(directoryEntries(dir.file("out")),
-            (std::vector<std::string>{"p-change.svg", "p-t0.svg", "p-t1.svg", "r.csv"}));
+            (std::vector<std::string>{"p-change.svg", "p-cumulative.svg", "p-histogram.svg",
+                                      "p-t0.svg", "p-t1.svg", "r.csv"}));
   EXPECT_EQ(directoryEntries(dir.path), (std::vector<std::string>{"out", "r.html", "rows.txt"}));
 }
 
@@ -345,29 +349,35 @@ std::string largeCohort(int rows) {
   return text;
 }
 
-// Up to 20,000 points a plot draws each one; past that a binned density layer, so that the
-// file stays under 2 MB.
+// Up to 5,000 points a plot draws each one; past that a binned density layer, so that the
+// page stays quick to show and the file under 2 MB.
 TEST(ReportTranscript, LargeCohortsDrawADensityLayer) {
   struct Case {
     int rows;
     std::size_t circles; // points drawn one by one
     bool density;
   };
-  const Case cases[] = {{20000, 20000, false}, {20001, 0, true}, {150000, 0, true}};
+  const Case cases[] = {{5000, 5000, false}, {5001, 0, true}, {20000, 0, true}, {150000, 0, true}};
   for (const Case& c : cases) {
     TempDirectory dir;
     writeFile(dir.file("rows.txt"), largeCohort(c.rows));
     ProgramResult result = runReport(dir.path, {"--svg", "plot", "rows.txt"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::string t0 = readFile(dir.file("plot-t0.svg"));
+    // The points of the plot itself, before the inset of the centre where there is one (the
+    // larger cohorts' centroid ellipses are small), which draws those near the centroid again.
+    const std::string plot = t0.substr(0, t0.find("-inset-area\""));
     std::size_t circles = 0;
-    for (std::size_t at = t0.find("\" r=\"3\"/>"); at != std::string::npos;
-         at = t0.find("\" r=\"3\"/>", at + 1)) {
+    for (std::size_t at = plot.find("\" r=\"3\"/>"); at != std::string::npos;
+         at = plot.find("\" r=\"3\"/>", at + 1)) {
       ++circles;
     }
     EXPECT_EQ(circles, c.circles) << c.rows;
-    EXPECT_EQ(t0.find("\" fill-opacity=\"") != std::string::npos &&
-                  t0.find("<rect x=") != std::string::npos,
+    // A density cell: a square with an opacity of its own.
+    const std::size_t cell = plot.find("<rect x=");
+    EXPECT_EQ(cell != std::string::npos &&
+                  plot.substr(cell, plot.find('\n', cell) - cell).find(" fill-opacity=\"") !=
+                      std::string::npos,
               c.density)
         << c.rows;
     EXPECT_EQ(t0.find("(density of the eyes)") != std::string::npos, c.density) << c.rows;
