@@ -2,7 +2,7 @@
 #  - stops unless dpkg-shlibdeps and file are there: without them CPack would make a package
 #    without a Depends line, which installs and then fails to start;
 #  - removes the .comment section (the compiler's name and version, which the programs never
-#    read) from the programs, as Debian's own packaging does;
+#    read) from the programs and the report's figure module, as Debian's own packaging does;
 #  - gzips the manual pages and the changelog (without name or time stamp, so the bytes do
 #    not depend on the run);
 #  - with SOURCE_DATE_EPOCH set, gives every staged file and folder that time, as the archive
@@ -15,7 +15,8 @@ foreach(tool dpkg-shlibdeps file)
   endif()
 endforeach()
 
-file(GLOB programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/*")
+file(GLOB programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/*"
+     "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/lib/torivect/modules/*.so")
 foreach(program IN LISTS programs)
   execute_process(COMMAND "${CPACK_TORIVECT_OBJCOPY}" --remove-section=.comment "${program}"
                   RESULT_VARIABLE status)

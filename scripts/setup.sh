@@ -11,8 +11,10 @@
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/install_missing.sh"
 
-build=(cmake ninja-build g++ libcli11-dev)
-tests=(libgtest-dev tmux mandoc)
+# librsvg and cairo: torivect-report's PDF and PNG figures; poppler-utils: the tests that
+# read those PDFs back (pdfinfo, pdfimages).
+build=(cmake ninja-build g++ libcli11-dev librsvg2-dev libcairo2-dev)
+tests=(libgtest-dev tmux mandoc poppler-utils)
 ci=(clang clang-format libclang-rt-dev libbenchmark-dev libmpfr-dev dpkg-dev man-db groff-base
   binutils file git lintian)
 

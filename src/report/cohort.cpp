@@ -73,9 +73,24 @@ void addRow(Cohort& cohort, const EyeOrigin& origin, const CohortRow& row) {
   // A reading that is there goes into the pooled samples and its group's; the change needs
   // both readings.
   const auto add = [&cohort, group](Reading reading, const EyeVector& eye) {
-    addEye(sampleOf(cohort, reading), eye);
-    if (group != nullptr) {
-      addEye(group->samples[static_cast<std::size_t>(reading)], eye);
+    VectorSample& pooled = sampleOf(cohort, reading);
+    const bool wasBinned = pooled.cloud.binned;
+    addEye(pooled, eye);
+    if (group == nullptr) {
+      return;
+    }
+    const auto i = static_cast<std::size_t>(reading);
+    addEye(group->samples[i], eye);
+    // A plot of the groups draws their densities once they hold more than kMaxSinglePoints
+    // in all, as the pooled cloud does: from then on each group's cloud is binned as it
+    // comes, instead of keeping up to that many points in each of eight groups.
+    if (pooled.cloud.binned) {
+      if (!wasBinned) {
+        for (GroupCohort& each : cohort.groups) {
+          binCloud(each.samples[i].cloud);
+        }
+      }
+      binCloud(group->samples[i].cloud);
     }
   };
   if (row.hasT0) {

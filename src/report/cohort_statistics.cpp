@@ -36,18 +36,6 @@ double degrees(double radians) {
   return radians * 180.0 / std::numbers::pi;
 }
 
-// The k-th smallest shown magnitude (0-based), in hundredths.
-double shownRank(const VectorSample& sample, std::int64_t k, const std::vector<double>& large) {
-  std::int64_t seen = 0;
-  for (std::size_t h = 0; h < sample.shownTally.size(); ++h) {
-    seen += sample.shownTally[h];
-    if (seen > k) {
-      return static_cast<double>(h);
-    }
-  }
-  return large[static_cast<std::size_t>(k - seen)];
-}
-
 Ellipse scaledEllipse(double lambdaMajor, double lambdaMinor, double angle, double factor) {
   return {std::sqrt(factor * lambdaMajor), std::sqrt(factor * lambdaMinor), angle};
 }
@@ -76,11 +64,7 @@ void addEye(VectorSample& sample, const EyeVector& eye) {
     sample.maximumShown = shown;
   }
   sample.maximumMagnitude = std::max(sample.maximumMagnitude, eye.magnitude);
-  if (eye.shownHundredths < static_cast<double>(kTalliedHundredths)) {
-    sample.shownTally[static_cast<std::size_t>(eye.shownHundredths)] += 1;
-  } else {
-    sample.largeShown.push_back(eye.shownHundredths);
-  }
+  addShown(sample.shown, eye.shownHundredths);
 
   if (eye.shownHundredths == 0.0) {
     sample.withoutAstigmatism += 1;
@@ -101,18 +85,7 @@ void addEye(VectorSample& sample, const EyeVector& eye) {
 }
 
 double medianShown(const VectorSample& sample) {
-  if (sample.n == 0) {
-    return 0.0;
-  }
-  std::vector<double> large = sample.largeShown;
-  std::sort(large.begin(), large.end());
-  const std::int64_t middle = sample.n / 2;
-  double upper = shownRank(sample, middle, large);
-  if (sample.n % 2 == 1) {
-    return upper / 100.0;
-  }
-  double lower = shownRank(sample, middle - 1, large);
-  return (lower + upper) / 200.0;
+  return shownMedian(sample.shown);
 }
 
 VectorStatistics summarise(const VectorSample& sample) {
@@ -136,13 +109,8 @@ VectorStatistics summarise(const VectorSample& sample) {
   s.medianMagnitude = medianShown(sample);
   s.minimumMagnitude = sample.minimumShown;
   s.maximumMagnitude = sample.maximumShown;
-  std::int64_t atMost = 0;
-  std::size_t h = 0;
   for (int step = 0; step < kCumulativeSteps; ++step) {
-    const auto limit = static_cast<std::size_t>(25 * (step + 1));
-    for (; h <= limit; ++h) {
-      atMost += sample.shownTally[h];
-    }
+    const std::int64_t atMost = countAtMost(sample.shown, 25.0 * (step + 1));
     s.cumulativePercent[static_cast<std::size_t>(step)] = 100.0 * static_cast<double>(atMost) / n;
   }
 

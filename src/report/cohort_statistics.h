@@ -15,16 +15,13 @@
 
 #include "report/cohort_row.h"
 #include "report/point_cloud.h"
+#include "report/shown_median.h"
 
 namespace torivect::report {
 
 // The cumulative percentages are taken at 0.25, 0.50, ..., 2.00 D.
 inline constexpr int kCumulativeSteps = 8;
 inline constexpr double kCumulativeStep = 0.25;
-
-// Shown magnitudes below this many hundredths are counted in a table; larger ones are kept
-// one by one (they are rare: 655 D and more).
-inline constexpr std::size_t kTalliedHundredths = 65536;
 
 struct VectorSample {
   std::int64_t n = 0;
@@ -38,8 +35,7 @@ struct VectorSample {
   double minimumShown = 0.0;
   double maximumShown = 0.0;
   double maximumMagnitude = 0.0; // the largest exact magnitude, for the plot's scale
-  std::vector<std::uint32_t> shownTally = std::vector<std::uint32_t>(kTalliedHundredths, 0);
-  std::vector<double> largeShown; // hundredths of kTalliedHundredths and more
+  ShownMedian shown;             // the shown magnitudes' hundredths
   std::int64_t withoutAstigmatism = 0;
   std::int64_t withTheRule = 0;
   std::int64_t againstTheRule = 0;

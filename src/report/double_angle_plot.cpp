@@ -582,13 +582,7 @@ std::string groupedDescription(const ReadingLabel& label, const std::vector<Plot
 // may leave some out of the plot.
 std::int64_t eyesBeyond(const VectorSample& sample, double radius) {
   const double limit = std::floor(radius * 100.0 + 1e-6); // hundredths
-  std::int64_t beyond = 0;
-  for (std::size_t h = 0; h < sample.shownTally.size(); ++h) {
-    if (static_cast<double>(h) > limit) {
-      beyond += sample.shownTally[h];
-    }
-  }
-  return beyond + static_cast<std::int64_t>(sample.largeShown.size());
+  return shownCount(sample.shown) - countAtMost(sample.shown, limit);
 }
 
 // The note in the top left corner that counts the eyes beyond the outer ring, where there are.
@@ -752,8 +746,8 @@ int groupedPlotHeight(std::size_t groups) {
   return std::max(kPlotHeight, 508 + 20 * static_cast<int>(groups) + 12);
 }
 
-std::string groupedPlot(Reading reading, const ReadingLabel& label,
-                        const std::vector<PlotGroup>& groups, const PlotScale& scale) {
+void writeGroupedPlot(const TextWriter& write, Reading reading, const ReadingLabel& label,
+                      const std::vector<PlotGroup>& groups, const PlotScale& scale) {
   const std::string clip = std::string(readingName(reading)) + "-plot-area";
   Frame frame{kRadius / scale.radius};
   std::vector<const VectorStatistics*> stats;
@@ -775,6 +769,8 @@ std::string groupedPlot(Reading reading, const ReadingLabel& label,
   std::vector<PointCloud> binnedClouds(binned ? groups.size() : 0);
   std::vector<InsetSubject> subjects;
   for (std::size_t k = 0; k < groups.size(); ++k) {
+    write(svg);
+    svg.clear();
     const PointCloud* cloud = &groups[k].sample->cloud;
     if (binned) {
       binnedClouds[k] = binnedCloud(*cloud);
@@ -791,13 +787,28 @@ std::string groupedPlot(Reading reading, const ReadingLabel& label,
   addBeyondNote(svg, beyond, scale);
   addGroupLegend(svg, groups, binned);
   svg += "</svg>\n";
+  write(svg);
+}
+
+void writeGroupedPlotFile(const TextWriter& write, Reading reading, const ReadingLabel& label,
+                          const std::vector<PlotGroup>& groups, const PlotScale& scale) {
+  write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  writeGroupedPlot(write, reading, label, groups, scale);
+}
+
+std::string groupedPlot(Reading reading, const ReadingLabel& label,
+                        const std::vector<PlotGroup>& groups, const PlotScale& scale) {
+  std::string svg;
+  writeGroupedPlot([&svg](std::string_view part) { svg += part; }, reading, label, groups, scale);
   return svg;
 }
 
 std::string groupedPlotFile(Reading reading, const ReadingLabel& label,
                             const std::vector<PlotGroup>& groups, const PlotScale& scale) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
-         groupedPlot(reading, label, groups, scale);
+  std::string svg;
+  writeGroupedPlotFile([&svg](std::string_view part) { svg += part; }, reading, label, groups,
+                       scale);
+  return svg;
 }
 
 } // namespace torivect::report

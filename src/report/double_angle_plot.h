@@ -11,7 +11,9 @@
 // readers.
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/cohort.h"
@@ -94,12 +96,21 @@ std::vector<PlotGroup> plotGroups(const Cohort& cohort,
 // each group and one for the ellipses.
 int groupedPlotHeight(std::size_t groups);
 
+// Takes a text part by part, in order: a grouped plot (up to eight density grids) and the page
+// that holds three of them are handed over in parts instead of as one text.
+using TextWriter = std::function<void(std::string_view)>;
+
 // The plot of one reading, group by group, with a legend line per group (its symbol, name, n
 // and centroid). The same scale, rings, spokes and ids as the plot of the whole cohort.
 std::string groupedPlot(Reading reading, const ReadingLabel& label,
                         const std::vector<PlotGroup>& groups, const PlotScale& scale);
 std::string groupedPlotFile(Reading reading, const ReadingLabel& label,
                             const std::vector<PlotGroup>& groups, const PlotScale& scale);
+// The same texts handed to `write` a group's points at a time.
+void writeGroupedPlot(const TextWriter& write, Reading reading, const ReadingLabel& label,
+                      const std::vector<PlotGroup>& groups, const PlotScale& scale);
+void writeGroupedPlotFile(const TextWriter& write, Reading reading, const ReadingLabel& label,
+                          const std::vector<PlotGroup>& groups, const PlotScale& scale);
 
 // A ring's value with as many decimals as the step needs: "0.25", "2.5", "0.025".
 std::string ringLabel(double value, double step);

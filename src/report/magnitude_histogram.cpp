@@ -101,12 +101,16 @@ std::size_t magnitudeClass(double hundredths) {
 MagnitudeClasses magnitudeClasses(const VectorSample& sample) {
   MagnitudeClasses classes;
   classes.n = sample.n;
-  for (std::size_t h = 0; h < sample.shownTally.size(); ++h) {
-    classes.counts[magnitudeClass(static_cast<double>(h))] += sample.shownTally[h];
+  // Class k holds the shown hundredths above 25 k up to 25 (k + 1), the first one from 0 and
+  // the last one open: differences of the counts at most each class's upper end.
+  std::int64_t below = 0;
+  for (std::size_t k = 0; k + 1 < kMagnitudeClasses; ++k) {
+    const std::int64_t atMost = countAtMost(sample.shown, static_cast<double>(kClassHundredths) *
+                                                              static_cast<double>(k + 1));
+    classes.counts[k] = atMost - below;
+    below = atMost;
   }
-  for (double h : sample.largeShown) {
-    classes.counts[magnitudeClass(h)] += 1;
-  }
+  classes.counts[kMagnitudeClasses - 1] = shownCount(sample.shown) - below;
   return classes;
 }
 

@@ -25,8 +25,7 @@ constexpr std::size_t kOutputBlock = 1 << 16;
 // once its file exists and is the run's own, and cleared, under held signals, once the file
 // has its own name. A fixed array, so that the references handed out stay valid as files
 // are added and the handler never sees one move.
-// A run writes at most the CSV, the page and ten SVG figures.
-constexpr std::size_t kMaxOutputFiles = 16;
+constexpr std::size_t kMaxOutputFiles = 64;
 struct PendingOutput {
   OutputFile file;
   volatile int directory = -1;
@@ -40,10 +39,14 @@ std::span<PendingOutput> outputs() {
   return std::span<PendingOutput>(pendingOutputs, outputCount);
 }
 
-void flush(OutputFile& file) {
-  if (!writeAll(OutputChannel{file.fd, nullptr}, file.buffer)) {
+void writeOut(const OutputFile& file, std::string_view bytes) {
+  if (!writeAll(OutputChannel{file.fd, nullptr}, bytes)) {
     failRun(systemMessage(file.path, errno));
   }
+}
+
+void flush(OutputFile& file) {
+  writeOut(file, file.buffer);
   file.buffer.clear();
 }
 
@@ -236,10 +239,17 @@ OutputFile& beginOutputFile(const std::string& path) {
 }
 
 void writeOutput(OutputFile& file, std::string_view bytes) {
-  file.buffer += bytes;
-  if (file.buffer.size() >= kOutputBlock) {
-    flush(file);
+  if (bytes.size() < kOutputBlock) {
+    file.buffer += bytes;
+    if (file.buffer.size() >= kOutputBlock) {
+      flush(file);
+    }
+    return;
   }
+  // A whole plot or page is written as it is: copied into the buffer, it would leave the
+  // buffer that large for the rest of the run.
+  flush(file);
+  writeOut(file, bytes);
 }
 
 void finishOutputFiles(std::string_view summary) {

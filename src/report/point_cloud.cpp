@@ -1,5 +1,6 @@
 #include "report/point_cloud.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace torivect::report {
@@ -69,8 +70,20 @@ void addPoint(PointCloud& cloud, double x, double y) {
     binPoint(cloud, x, y);
     return;
   }
+  if (cloud.points.size() == cloud.points.capacity()) {
+    // Grown by doubling but never past the most it holds before binning: a vector left to
+    // double would take 32768 places for those 20,001, in every cloud of every group.
+    const std::size_t doubled = 2 * cloud.points.size();
+    cloud.points.reserve(doubled < 64 ? 64 : std::min(doubled, kMaxSinglePoints + 1));
+  }
   cloud.points.push_back({x, y});
   if (cloud.points.size() > kMaxSinglePoints) {
+    startBinning(cloud);
+  }
+}
+
+void binCloud(PointCloud& cloud) {
+  if (!cloud.binned) {
     startBinning(cloud);
   }
 }

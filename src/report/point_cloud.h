@@ -34,6 +34,11 @@ struct PointCloud {
 
 void addPoint(PointCloud& cloud, double x, double y);
 
+// Turns the cloud into its density grid now, as it turns past kMaxSinglePoints; a cloud
+// already binned stays as it is. Later points are binned one by one, so the grid ends as
+// binnedCloud would make it from all the points at once.
+void binCloud(PointCloud& cloud);
+
 // The cloud as a density grid whatever its count, for a plot that draws several clouds
 // together and so holds more than kMaxSinglePoints in all.
 PointCloud binnedCloud(const PointCloud& cloud);

@@ -1,9 +1,9 @@
 // torivect-report: cohort statistics and double-angle plots of batch data files.
 //
 // Reads every row of the files named, pools them into one cohort, writes the plain-text
-// summary to standard output and, as asked, the per-row CSV, the three SVG plots and the two
-// SVG histograms, and the HTML page. Exit status 0, or 2 with a one-line message for bad
-// input, I/O and usage errors.
+// summary to standard output and, as asked, the per-row CSV, the three plots and the two
+// histograms (SVG, PDF, PNG), and the HTML page. Exit status 0, or 2 with a one-line message
+// for bad input, I/O and usage errors.
 
 #include <array>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "report/cohort_input.h"
 #include "report/csv_output.h"
 #include "report/double_angle_plot.h"
+#include "report/figure_files.h"
 #include "report/magnitude_histogram.h"
 #include "report/output_files.h"
 #include "report/plausibility.h"
@@ -82,23 +83,27 @@ int main(int argc, char** argv) {
   const TargetSource targetSource = options.input.targetColumns ? TargetSource::Columns
                                     : options.targetZero        ? TargetSource::Zero
                                                                 : TargetSource::None;
-  // The target-based figures beside the plots: PREFIX-NAME.svg.
+  // The target-based figures beside the plots, by these stems.
   const std::array<const char*, 5> targetFigureNames = {"tia", "sia", "dv", "tia-sia",
                                                         "angle-of-error"};
   std::vector<NamedOutput> named;
   if (options.csv) {
     named.push_back({*options.csv, "--csv"});
   }
-  if (options.svgPrefix) {
-    for (Reading reading : kReadings) {
-      named.push_back({*options.svgPrefix + "-" + readingName(reading) + ".svg", "--svg"});
+  for (Reading reading : kReadings) {
+    for (const FigureFile& file : figureFiles(options.figures, readingName(reading))) {
+      named.push_back({file.path, file.option});
     }
-    for (HistogramKind kind : {HistogramKind::Classes, HistogramKind::Cumulative}) {
-      named.push_back({*options.svgPrefix + "-" + histogramName(kind) + ".svg", "--svg"});
+  }
+  for (HistogramKind kind : {HistogramKind::Classes, HistogramKind::Cumulative}) {
+    for (const FigureFile& file : figureFiles(options.figures, histogramName(kind))) {
+      named.push_back({file.path, file.option});
     }
-    if (targetSource != TargetSource::None) {
-      for (const char* figure : targetFigureNames) {
-        named.push_back({*options.svgPrefix + "-" + figure + ".svg", "--svg"});
+  }
+  if (targetSource != TargetSource::None) {
+    for (const char* figure : targetFigureNames) {
+      for (const FigureFile& file : figureFiles(options.figures, figure)) {
+        named.push_back({file.path, file.option});
       }
     }
   }
@@ -222,38 +227,51 @@ int main(int argc, char** argv) {
   }
   const std::array<PlotScale, 3> scales = plotScales(extents, options.scale);
 
-  if (options.svgPrefix) {
-    for (Reading reading : kReadings) {
-      auto i = static_cast<std::size_t>(reading);
-      OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + readingName(reading) + ".svg");
-      const ReadingLabel& label = labelOf(labels, reading);
-      writeOutput(svg, cohort.groups.empty()
-                           ? doubleAnglePlotFile(reading, label, sampleOf(cohort, reading),
-                                                 stats[i], scales[i])
-                           : groupedPlotFile(reading, label,
-                                             plotGroups(cohort, groupStats, reading), scales[i]));
+  for (Reading reading : kReadings) {
+    const std::string_view name = readingName(reading);
+    const std::vector<FigureFile> files = figureFiles(options.figures, name);
+    if (files.empty()) {
+      continue;
     }
-    for (HistogramKind kind : {HistogramKind::Classes, HistogramKind::Cumulative}) {
-      OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + histogramName(kind) + ".svg");
-      writeOutput(svg, magnitudeHistogramFile(cohort, labels, kind));
+    const auto i = static_cast<std::size_t>(reading);
+    const ReadingLabel& label = labelOf(labels, reading);
+    if (cohort.groups.empty()) {
+      writeFigureFiles(
+          options.figures, name,
+          doubleAnglePlotFile(reading, label, sampleOf(cohort, reading), stats[i], scales[i]));
+    } else if (files.size() == 1 && !options.figures.pdfPrefix && !options.figures.pngPrefix) {
+      // The SVG alone is written a group at a time: the text of up to eight density grids is
+      // never held whole. A PDF or PNG is rendered from the whole text.
+      OutputFile& svg = beginOutputFile(files.front().path);
+      writeGroupedPlotFile([&svg](std::string_view part) { writeOutput(svg, part); }, reading,
+                           label, plotGroups(cohort, groupStats, reading), scales[i]);
+    } else {
+      writeFigureFiles(
+          options.figures, name,
+          groupedPlotFile(reading, label, plotGroups(cohort, groupStats, reading), scales[i]));
     }
   }
-  if (options.svgPrefix && targetSample) {
+  for (HistogramKind kind : {HistogramKind::Classes, HistogramKind::Cumulative}) {
+    if (!figureFiles(options.figures, histogramName(kind)).empty()) {
+      writeFigureFiles(options.figures, histogramName(kind),
+                       magnitudeHistogramFile(cohort, labels, kind));
+    }
+  }
+  if (targetSample && !figureFiles(options.figures, targetFigureNames[0]).empty()) {
     const TargetSample& targets = *targetSample;
     const std::array<std::string, 5> figures = {polarPlot(TargetVector::Tia, targets, targetStats),
                                                 polarPlot(TargetVector::Sia, targets, targetStats),
                                                 polarPlot(TargetVector::Dv, targets, targetStats),
                                                 scatterPlot(targets), angleHistogram(targetStats)};
     for (std::size_t k = 0; k < figures.size(); ++k) {
-      OutputFile& svg = beginOutputFile(*options.svgPrefix + "-" + targetFigureNames[k] + ".svg");
-      writeOutput(svg, svgFile(figures[k]));
+      writeFigureFiles(options.figures, targetFigureNames[k], svgFile(figures[k]));
     }
   }
   if (options.html) {
     OutputFile& page = beginOutputFile(*options.html);
-    writeOutput(page, reportPage(cohort, stats, table, scales, groupStats, labels,
-                                 targetSample ? targetSectionHtml(*targetSample, targetStats)
-                                              : std::string()));
+    writeReportPage([&page](std::string_view part) { writeOutput(page, part); }, cohort, stats,
+                    table, scales, groupStats, labels,
+                    targetSample ? targetSectionHtml(*targetSample, targetStats) : std::string());
   }
   finishOutputFiles(summaryText(table));
   return 0;

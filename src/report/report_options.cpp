@@ -1,7 +1,9 @@
 #include "report/report_options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
+#include <system_error>
 
 #include "report/output_files.h"
 #include "report/reading_labels.h"
@@ -61,6 +63,23 @@ ScaleChoice scaleOf(const std::string& text) {
   }
   failUsage("--scale: \"" + text +
             "\" is none of shared, each and a number of dioptres above 0 and at most 100");
+}
+
+// The --dpi value: decimal digits only (no sign but a minus, no fraction, no base prefix),
+// within kMinDpi to kMaxDpi.
+int dpiOf(const std::string& text) {
+  const char* end = text.data() + text.size();
+  int value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const bool digits = !text.empty() && text.find_first_not_of("-0123456789") == std::string::npos;
+  if (!digits || stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
+    failUsage("--dpi: \"" + text + "\" is not a whole number of dots per inch");
+  }
+  if (error == std::errc::result_out_of_range || value < kMinDpi || value > kMaxDpi) {
+    failUsage("--dpi: " + text + " is outside " + std::to_string(kMinDpi) + " to " +
+              std::to_string(kMaxDpi));
+  }
+  return value;
 }
 
 } // namespace
@@ -133,12 +152,35 @@ ReportOptions parseReportOptions(int argc, char** argv) {
       ->expected(1)
       ->allow_extra_args(false);
   app.add_option("--csv", options.csv, "write one line per row to FILE")->type_name("FILE");
-  app.add_option("--svg", options.svgPrefix,
+  FigureOutputs& figures = options.figures;
+  const std::string notBuilt =
+      figureRenderingBuilt() ? ""
+                             : " (not built in this torivect-report: it needs librsvg and cairo)";
+  app.add_option("--svg", figures.svgPrefix,
                  "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg and the "
                  "histograms PREFIX-histogram.svg and PREFIX-cumulative.svg; with a target also "
                  "PREFIX-tia.svg, PREFIX-sia.svg, PREFIX-dv.svg, PREFIX-tia-sia.svg and "
                  "PREFIX-angle-of-error.svg")
       ->type_name("PREFIX");
+  app.add_option("--pdf", figures.pdfPrefix,
+                 "write the plots and histograms as vector PDF: PREFIX-t0.pdf, PREFIX-t1.pdf, "
+                 "PREFIX-change.pdf, PREFIX-histogram.pdf and PREFIX-cumulative.pdf (with a "
+                 "target the target's figures too, named as by --svg), each page the size of "
+                 "its SVG" +
+                     notBuilt)
+      ->type_name("PREFIX");
+  app.add_option("--png", figures.pngPrefix,
+                 "write the plots and histograms as PNG images: PREFIX-t0.png, PREFIX-t1.png, "
+                 "PREFIX-change.png, PREFIX-histogram.png and PREFIX-cumulative.png (with a "
+                 "target the target's figures too)" +
+                     notBuilt)
+      ->type_name("PREFIX");
+  std::string dpi;
+  app.add_option("--dpi", dpi,
+                 "the PNG's resolution, " + std::to_string(kMinDpi) + " to " +
+                     std::to_string(kMaxDpi) + " dots per inch: the SVG's size times N / 96 " +
+                     "pixels (default " + std::to_string(kDefaultDpi) + ")" + notBuilt)
+      ->type_name("N");
   app.add_option("--html", options.html, "write a self-contained HTML page to FILE")
       ->type_name("FILE");
   std::string scale;
@@ -211,6 +253,18 @@ ReportOptions parseReportOptions(int argc, char** argv) {
   }
   if (input.groupColumn && options.groupPerFile) {
     failUsage("--group and --group-per-file exclude each other");
+  }
+  for (const char* option : {"--pdf", "--png", "--dpi"}) {
+    if (app.count(option) > 0 && !figureRenderingBuilt()) {
+      failUsage(std::string(option) +
+                ": not built in this torivect-report (it needs librsvg and cairo)");
+    }
+  }
+  if (app.count("--dpi") > 0) {
+    if (!figures.pngPrefix) {
+      failUsage("--dpi needs --png");
+    }
+    figures.dpi = dpiOf(dpi);
   }
   if (!options.groupNames.empty()) {
     if (!options.groupPerFile) {

@@ -8,6 +8,7 @@
 
 #include "report/cohort_input.h"
 #include "report/double_angle_plot.h"
+#include "report/figure_files.h"
 
 namespace torivect::report {
 
@@ -20,7 +21,7 @@ struct ReportOptions {
   std::vector<std::string> groupNames; // --group-name, one per file in order
   bool targetZero = false;             // every eye's target is no astigmatism (--target-zero)
   std::optional<std::string> csv;
-  std::optional<std::string> svgPrefix;
+  FigureOutputs figures; // --svg, --pdf, --png, --dpi
   std::optional<std::string> html;
   ScaleChoice scale;                               // --scale
   std::optional<std::array<std::string, 3>> names; // --names, as given

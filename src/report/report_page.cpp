@@ -95,18 +95,23 @@ std::string tableHtml(const SummaryTable& table, bool grouped) {
   return html;
 }
 
-std::string plotFigure(Reading reading, const Cohort& cohort, const VectorStatistics& stats,
-                       const PlotScale& scale,
-                       const std::vector<std::array<VectorStatistics, 3>>& groupStats,
-                       const ReadingLabel& label) {
+// The figure of one plot, written in parts, so that a plot of several groups' grids is never
+// held whole.
+void writePlotFigure(const TextWriter& write, Reading reading, const Cohort& cohort,
+                     const VectorStatistics& stats, const PlotScale& scale,
+                     const std::vector<std::array<VectorStatistics, 3>>& groupStats,
+                     const ReadingLabel& label) {
   std::string name = readingName(reading);
   const bool grouped = !cohort.groups.empty();
-  return "<figure id=\"figure-" + name + "\">\n" +
-         (grouped ? groupedPlot(reading, label, plotGroups(cohort, groupStats, reading), scale)
-                  : doubleAnglePlot(reading, label, sampleOf(cohort, reading), stats, scale)) +
-         "<figcaption>Double-angle plot of " + xmlText(label.caption) +
-         (grouped ? ", plus-cylinder axes, by group." : ", plus-cylinder axes.") +
-         "</figcaption>\n</figure>\n";
+  write("<figure id=\"figure-" + name + "\">\n");
+  if (grouped) {
+    writeGroupedPlot(write, reading, label, plotGroups(cohort, groupStats, reading), scale);
+  } else {
+    write(doubleAnglePlot(reading, label, sampleOf(cohort, reading), stats, scale));
+  }
+  write("<figcaption>Double-angle plot of " + xmlText(label.caption) +
+        (grouped ? ", plus-cylinder axes, by group." : ", plus-cylinder axes.") +
+        "</figcaption>\n</figure>\n");
 }
 
 } // namespace
@@ -115,6 +120,17 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
                        const SummaryTable& table, const std::array<PlotScale, 3>& scales,
                        const std::vector<std::array<VectorStatistics, 3>>& groupStats,
                        const ReportLabels& labels, const std::string& targetSection) {
+  std::string page;
+  writeReportPage([&page](std::string_view part) { page += part; }, cohort, stats, table, scales,
+                  groupStats, labels, targetSection);
+  return page;
+}
+
+void writeReportPage(const TextWriter& write, const Cohort& cohort,
+                     const std::array<VectorStatistics, 3>& stats, const SummaryTable& table,
+                     const std::array<PlotScale, 3>& scales,
+                     const std::vector<std::array<VectorStatistics, 3>>& groupStats,
+                     const ReportLabels& labels, const std::string& targetSection) {
   std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
                      "lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
@@ -140,7 +156,10 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
   html += "<section class=\"page\" id=\"plots\">\n<div class=\"plots\">\n";
   for (Reading reading : kReadings) {
     auto i = static_cast<std::size_t>(reading);
-    html += plotFigure(reading, cohort, stats[i], scales[i], groupStats, labelOf(labels, reading));
+    write(html);
+    html.clear();
+    writePlotFigure(write, reading, cohort, stats[i], scales[i], groupStats,
+                    labelOf(labels, reading));
   }
   html += "</div>\n</section>\n";
   html += targetSection;
@@ -167,7 +186,7 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
             "shown.</figcaption>\n</figure>\n";
   }
   html += "</div>\n</section>\n</body>\n</html>\n";
-  return html;
+  write(html);
 }
 
 } // namespace torivect::report

@@ -40,4 +40,12 @@ std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 
                        const std::vector<std::array<VectorStatistics, 3>>& groupStats,
                        const ReportLabels& labels, const std::string& targetSection = {});
 
+// The same page handed to `write` in parts (a plot at a time), so that no text of the whole
+// page is held.
+void writeReportPage(const TextWriter& write, const Cohort& cohort,
+                     const std::array<VectorStatistics, 3>& stats, const SummaryTable& table,
+                     const std::array<PlotScale, 3>& scales,
+                     const std::vector<std::array<VectorStatistics, 3>>& groupStats,
+                     const ReportLabels& labels, const std::string& targetSection = {});
+
 } // namespace torivect::report

@@ -3,11 +3,14 @@
 # files there, with these modes: the programs, their manual pages, and the README, docs/, the
 # licence, the copyright file and the Debian changelog as documentation. The installed
 # program must run from there.
-#   installed_files.sh BUILD_DIR SOURCE_DIR WITH_REPORT(0|1)
+# With the report's figure module, its path below the prefix is the fourth argument, and an
+# installed report writes a PDF through it.
+#   installed_files.sh BUILD_DIR SOURCE_DIR WITH_REPORT(0|1) [FIGURE_MODULE]
 set -euo pipefail
 build=$1
 source=$2
 with_report=$3
+figure_module=${4:-}
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -26,6 +29,9 @@ expected=$(
       echo "755 usr/bin/torivect-report"
       echo "644 usr/share/man/man1/torivect-report.1"
     fi
+    if [ -n "$figure_module" ]; then
+      echo "644 usr/$figure_module"
+    fi
   } | sort -k2
 )
 actual=$(cd "$root" && find . ! -type d -printf '%m %P\n' | sort -k2)
@@ -43,5 +49,15 @@ if [ "$status" != 0 ] || [ -s "$root/err" ] ||
   ! tail -c "$(stat -c %s "$root/want")" "$root/out" | cmp -s - "$root/want"; then
   echo "the installed program did not end through the exit screen (status $status)"
   exit 1
+fi
+# The installed report finds its figure module in the installed tree, not in the build.
+if [ -n "$figure_module" ]; then
+  printf '1 90 2 90\n' >"$root/rows.txt"
+  if ! (cd "$root" && usr/bin/torivect-report --pdf p rows.txt >/dev/null 2>"$root/err") ||
+    [ -s "$root/err" ] || ! head -c 5 "$root/p-t0.pdf" | grep -q '^%PDF-'; then
+    echo "the installed torivect-report wrote no PDF:"
+    cat "$root/err"
+    exit 1
+  fi
 fi
 echo "installed: $(echo "$actual" | wc -l) files"

@@ -67,9 +67,12 @@ bool writeWhole(int fd, const std::string& bytes) {
   return true;
 }
 
-ProgramResult runReportOnAMillionRows(std::vector<std::string> arguments, const std::string& header,
-                                      const std::string& line) {
-  constexpr int kRows = 1'000'000;
+namespace {
+
+// Runs the tool on a FIFO in a fresh directory, within the memory budget, while a thread
+// feeds the FIFO.
+template <typename Feed>
+ProgramResult runReportOnFifo(std::vector<std::string> arguments, Feed feed) {
   TempDirectory dir;
   const std::string fifo = dir.file("rows.fifo");
   if (::mkfifo(fifo.c_str(), 0600) != 0) {
@@ -77,7 +80,7 @@ ProgramResult runReportOnAMillionRows(std::vector<std::string> arguments, const 
     return {};
   }
   const auto oldPipe = std::signal(SIGPIPE, SIG_IGN); // a reader that fails ends the feed
-  std::thread feeder(feedRows, fifo, header, line, kRows);
+  std::thread feeder(feed, fifo);
   ReportRun run;
   run.arguments = std::move(arguments);
   run.arguments.push_back("rows.fifo");
@@ -87,6 +90,37 @@ ProgramResult runReportOnAMillionRows(std::vector<std::string> arguments, const 
   feeder.join();
   std::signal(SIGPIPE, oldPipe);
   return result;
+}
+
+} // namespace
+
+ProgramResult runReportOnAMillionRows(std::vector<std::string> arguments, const std::string& header,
+                                      const std::string& line) {
+  constexpr int kRows = 1'000'000;
+  return runReportOnFifo(std::move(arguments), [&header, &line](const std::string& fifo) {
+    feedRows(fifo, header, line, kRows);
+  });
+}
+
+ProgramResult runReportOnRows(std::vector<std::string> arguments, int rows,
+                              const std::function<std::string(int)>& row) {
+  return runReportOnFifo(std::move(arguments), [rows, &row](const std::string& fifo) {
+    const int fd = openFifoForWriting(fifo);
+    if (fd < 0) {
+      return;
+    }
+    constexpr int kRowsPerWrite = 1000;
+    std::string block;
+    bool ok = true;
+    for (int i = 0; ok && i < rows; ++i) {
+      block += row(i);
+      if ((i + 1) % kRowsPerWrite == 0 || i + 1 == rows) {
+        ok = writeWhole(fd, block);
+        block.clear();
+      }
+    }
+    ::close(fd);
+  });
 }
 
 } // namespace torivect::testing

@@ -1,6 +1,7 @@
 #pragma once
 // FIFOs fed by a thread of the test while the tool reads them (POSIX only).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,11 @@ bool writeWhole(int fd, const std::string& bytes);
 // into it, and gives up when the tool goes away (SIGPIPE is ignored meanwhile).
 ProgramResult runReportOnAMillionRows(std::vector<std::string> arguments, const std::string& header,
                                       const std::string& line);
+
+// The same with `rows` rows, row(i) the text of the i-th (from 0) with its line end, made as
+// they are written: the test's own memory stays small, as the tool's peak memory counts what
+// the test held when it started the tool.
+ProgramResult runReportOnRows(std::vector<std::string> arguments, int rows,
+                              const std::function<std::string(int)>& row);
 
 } // namespace torivect::testing
