@@ -9,41 +9,6 @@
 namespace torivect::report {
 namespace {
 
-constexpr auto kOffset = static_cast<std::int64_t>(kSeriesTallied);
-
-// Calls visit(hundredths, count) for every shown value counted, in ascending order.
-template <typename Visit> void forEachShown(const ShownSeries& series, Visit visit) {
-  std::vector<std::int64_t> outside = series.outside;
-  std::sort(outside.begin(), outside.end());
-  std::size_t o = 0;
-  for (; o < outside.size() && outside[o] < -kOffset; ++o) {
-    visit(outside[o], std::int64_t{1});
-  }
-  for (std::size_t i = 0; i < series.tally.size(); ++i) {
-    if (series.tally[i] != 0) {
-      visit(static_cast<std::int64_t>(i) - kOffset, static_cast<std::int64_t>(series.tally[i]));
-    }
-  }
-  for (; o < outside.size(); ++o) {
-    visit(outside[o], std::int64_t{1});
-  }
-}
-
-// The k-th smallest shown value (0-based), in hundredths.
-std::int64_t shownRank(const ShownSeries& series, std::int64_t k) {
-  std::int64_t seen = 0;
-  std::int64_t found = 0;
-  bool done = false;
-  forEachShown(series, [&](std::int64_t value, std::int64_t count) {
-    if (!done && seen + count > k) {
-      found = value;
-      done = true;
-    }
-    seen += count;
-  });
-  return found;
-}
-
 double percent(std::int64_t part, std::int64_t all) {
   return all == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(all);
 }
@@ -60,13 +25,13 @@ std::size_t angleBin(std::int64_t shown) {
 
 } // namespace
 
-void addShown(ShownSeries& series, std::int64_t hundredths) {
+void addSeriesValue(ShownSeries& series, std::int64_t hundredths) {
   series.n += 1;
-  if (hundredths >= -kOffset && hundredths < kOffset) {
-    series.tally[static_cast<std::size_t>(hundredths + kOffset)] += 1;
-  } else {
-    series.outside.push_back(hundredths);
-  }
+  const double value = static_cast<double>(hundredths) / 100.0;
+  const double d = value - series.mean;
+  series.mean += d / static_cast<double>(series.n);
+  series.moment += d * (value - series.mean);
+  addShown(series.counts, static_cast<double>(hundredths));
 }
 
 SeriesFigures seriesFigures(const ShownSeries& series) {
@@ -75,25 +40,12 @@ SeriesFigures seriesFigures(const ShownSeries& series) {
   if (series.n == 0) {
     return f;
   }
-  const auto n = static_cast<double>(series.n);
-  double sum = 0.0;
-  forEachShown(series, [&sum](std::int64_t value, std::int64_t count) {
-    sum += static_cast<double>(count) * static_cast<double>(value);
-  });
-  f.mean = sum / n / 100.0;
+  f.mean = series.mean;
   if (series.n >= 2) {
-    double squares = 0.0;
-    forEachShown(series, [&squares, &f](std::int64_t value, std::int64_t count) {
-      const double d = static_cast<double>(value) / 100.0 - f.mean;
-      squares += static_cast<double>(count) * d * d;
-    });
     f.hasSpread = true;
-    f.sd = std::sqrt(squares / (n - 1.0));
+    f.sd = std::sqrt(series.moment / static_cast<double>(series.n - 1));
   }
-  const std::int64_t middle = series.n / 2;
-  const std::int64_t upper = shownRank(series, middle);
-  f.median = series.n % 2 == 1 ? static_cast<double>(upper) / 100.0
-                               : static_cast<double>(shownRank(series, middle - 1) + upper) / 200.0;
+  f.median = shownMedian(series.counts);
   return f;
 }
 
@@ -130,7 +82,7 @@ void addTargetEye(TargetSample& sample, const EyeOrigin& origin, ReadingState ta
     addEye(sample.ownSia, eye.sia);
   }
   addEye(sample.dv, eye.dv);
-  addShown(sample.me, fixedScaled(eye.me, 2));
+  addSeriesValue(sample.me, fixedScaled(eye.me, 2));
   const double tia = eye.tia.magnitude;
   const double sia = eye.sia.magnitude;
   addPoint(sample.magnitudes, tia, sia);
@@ -153,16 +105,26 @@ void addTargetEye(TargetSample& sample, const EyeOrigin& origin, ReadingState ta
     sample.withoutAngle += 1;
     return;
   }
-  addShown(sample.ci, fixedScaled(eye.ci, 2));
-  addShown(sample.ios, fixedScaled(eye.ios, 2));
-  addShown(sample.fi, fixedScaled(eye.fi, 2));
+  const std::int64_t ci = fixedScaled(eye.ci, 2);
+  addSeriesValue(sample.ci, ci);
+  if (ci <= 0) {
+    sample.ciZero += 1;
+  } else {
+    sample.logCiN += 1;
+    const double logCi = logarithm(static_cast<double>(ci) / 100.0);
+    const double d = logCi - sample.logCiMean;
+    sample.logCiMean += d / static_cast<double>(sample.logCiN);
+    sample.logCiMoment += d * (logCi - sample.logCiMean);
+  }
+  addSeriesValue(sample.ios, fixedScaled(eye.ios, 2));
+  addSeriesValue(sample.fi, fixedScaled(eye.fi, 2));
   if (!hasAngleOfError(eye)) {
     sample.withoutAngle += 1;
     return;
   }
   const std::int64_t ae = shownAngleOfError(eye.ae);
   const std::int64_t absAe = ae < 0 ? -ae : ae;
-  addShown(sample.absAe, absAe);
+  addSeriesValue(sample.absAe, absAe);
   sample.angleBins[angleBin(ae)] += 1;
   sample.angleWithin5 += absAe <= 500 ? 1 : 0;
   sample.angleWithin15 += absAe <= 1500 ? 1 : 0;
@@ -189,38 +151,20 @@ TargetStatistics summariseTargets(const TargetSample& sample) {
     s.dvWithinPercent[k] = percent(sample.dvWithin[k], sample.eyes);
   }
 
-  // ln CI over the CIs shown above 0.00 (a CI is never negative).
-  double sum = 0.0;
-  std::int64_t n = 0;
-  forEachShown(sample.ci, [&](std::int64_t value, std::int64_t count) {
-    if (value <= 0) {
-      s.ciZero += count;
-      return;
-    }
-    n += count;
-    sum += static_cast<double>(count) * logarithm(static_cast<double>(value) / 100.0);
-  });
-  s.geometricN = n;
-  if (n == 0) {
+  s.ciZero = sample.ciZero;
+  s.geometricN = sample.logCiN;
+  if (sample.logCiN == 0) {
     return s;
   }
-  const auto k = static_cast<double>(n);
-  const double meanLog = sum / k;
-  s.geometricMean = exponential(meanLog);
-  if (n < 2) {
+  const auto k = static_cast<double>(sample.logCiN);
+  s.geometricMean = exponential(sample.logCiMean);
+  if (sample.logCiN < 2) {
     return s;
   }
-  double squares = 0.0;
-  forEachShown(sample.ci, [&](std::int64_t value, std::int64_t count) {
-    if (value > 0) {
-      const double d = logarithm(static_cast<double>(value) / 100.0) - meanLog;
-      squares += static_cast<double>(count) * d * d;
-    }
-  });
-  const double halfWidth = tQuantile975(k - 1.0) * std::sqrt(squares / (k - 1.0) / k);
+  const double halfWidth = tQuantile975(k - 1.0) * std::sqrt(sample.logCiMoment / (k - 1.0) / k);
   s.hasGeometricInterval = true;
-  s.geometricLow = exponential(meanLog - halfWidth);
-  s.geometricHigh = exponential(meanLog + halfWidth);
+  s.geometricLow = exponential(sample.logCiMean - halfWidth);
+  s.geometricHigh = exponential(sample.logCiMean + halfWidth);
   return s;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The target-based analysis of a cohort, gathered one eye at a time in bounded memory: the
 // TIA, SIA and DV as samples of the double-angle plane (centroid, spread, magnitudes), and
-// the shown values of ME, |AE|, CI, IOS and FI counted by their hundredths, from which the
-// means, SDs, medians and the geometric mean of CI are taken. Every figure is of the values
-// as shown with two decimals, so that it is what the per-eye CSV gives when recomputed.
+// the shown values of ME, |AE|, CI, IOS and FI with their running means and SDs and their
+// counts by shown hundredths for the medians, and ln CI for the geometric mean. Every figure
+// is of the values as shown with two decimals, so that it is what the per-eye CSV gives when
+// recomputed.
 
 #include <array>
 #include <cstdint>
@@ -11,21 +12,21 @@
 
 #include "report/cohort.h"
 #include "report/cohort_statistics.h"
+#include "report/shown_median.h"
 #include "report/target_analysis.h"
 
 namespace torivect::report {
 
-// Shown values counted by their signed hundredths: within +-kSeriesTallied in a table,
-// beyond it one by one. The ratios, the ME and the AE of real eyes stay well within +-163.84
-// (a CI beyond it needs a |TIA| below 0.06 D), and a table of that size stays in the cache.
-inline constexpr std::size_t kSeriesTallied = 16384;
+// The shown values of one per-eye figure: their running mean and co-moment (Welford's
+// updates) and their counts by shown hundredths for the median (shown_median.h).
 struct ShownSeries {
   std::int64_t n = 0;
-  std::vector<std::uint32_t> tally = std::vector<std::uint32_t>(2 * kSeriesTallied, 0);
-  std::vector<std::int64_t> outside;
+  double mean = 0.0;
+  double moment = 0.0;
+  ShownMedian counts;
 };
 
-void addShown(ShownSeries& series, std::int64_t hundredths);
+void addSeriesValue(ShownSeries& series, std::int64_t hundredths);
 
 struct SeriesFigures {
   std::int64_t n = 0;
@@ -60,6 +61,11 @@ struct TargetSample {
   ShownSeries fi;
   std::int64_t withoutRatios = 0; // |TIA| shown as 0.00
   std::int64_t withoutAngle = 0;  // |TIA| or |SIA| shown as 0.00
+  // ln CI of the CIs shown above 0.00 (Welford's updates), and the CIs shown as 0.00.
+  std::int64_t ciZero = 0;
+  std::int64_t logCiN = 0;
+  double logCiMean = 0.0;
+  double logCiMoment = 0.0;
   std::array<std::int64_t, kAngleBins> angleBins{};
   std::int64_t angleWithin5 = 0;
   std::int64_t angleWithin15 = 0;

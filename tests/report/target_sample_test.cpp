@@ -1,7 +1,6 @@
-// The target analysis's counts of shown values in-process, where the summary's rounding would
-// hide a fault: values in the table and beyond it (kept one by one) in one order, the
-// median of an even count, the geometric mean with a CI of 0.00 left out, and the AE bins at
-// their edges.
+// The target analysis's shown values in-process, where the summary's rounding would hide a
+// fault: values of either sign and far beyond the usual range in one order, the median of an
+// even count, the geometric mean with a CI of 0.00 left out, and the AE bins at their edges.
 
 #include <gtest/gtest.h>
 
@@ -14,27 +13,25 @@
 namespace torivect::report {
 namespace {
 
-TEST(TargetSample, SeriesInsideAndBeyondTheTable) {
-  const auto beyond = static_cast<std::int64_t>(kSeriesTallied);
+TEST(TargetSample, SeriesOfEitherSignAndLarge) {
   ShownSeries series;
-  // -200.00 and 300.00 lie beyond the table, the rest inside.
-  for (const std::int64_t h : std::vector<std::int64_t>{-20000, 150, -25, 30000, 150, 0}) {
-    addShown(series, h);
+  // -200.00 and 3000.00 lie beyond the shared counter's dense range, the rest inside it.
+  for (const std::int64_t h : std::vector<std::int64_t>{-20000, 150, -25, 300000, 150, 0}) {
+    addSeriesValue(series, h);
   }
-  ASSERT_GT(30000, beyond);
   const SeriesFigures f = seriesFigures(series);
   EXPECT_EQ(f.n, 6);
-  EXPECT_DOUBLE_EQ(f.mean, (-200.0 + 1.5 - 0.25 + 300.0 + 1.5 + 0.0) / 6.0);
-  // Sorted: -200, -0.25, 0, 1.5, 1.5, 300: the middle two are 0 and 1.5.
+  EXPECT_NEAR(f.mean, (-200.0 + 1.5 - 0.25 + 3000.0 + 1.5 + 0.0) / 6.0, 1e-12);
+  // Sorted: -200, -0.25, 0, 1.5, 1.5, 3000: the middle two are 0 and 1.5.
   EXPECT_DOUBLE_EQ(f.median, 0.75);
   double squares = 0.0;
-  for (const double v : {-200.0, 1.5, -0.25, 300.0, 1.5, 0.0}) {
+  for (const double v : {-200.0, 1.5, -0.25, 3000.0, 1.5, 0.0}) {
     squares += (v - f.mean) * (v - f.mean);
   }
-  EXPECT_NEAR(f.sd, std::sqrt(squares / 5.0), 1e-12);
+  EXPECT_NEAR(f.sd, std::sqrt(squares / 5.0), 1e-9);
 
   ShownSeries one;
-  addShown(one, -30000);
+  addSeriesValue(one, -30000);
   const SeriesFigures single = seriesFigures(one);
   EXPECT_FALSE(single.hasSpread);
   EXPECT_DOUBLE_EQ(single.median, -300.0);
