@@ -2,7 +2,8 @@
 # Every SVG and the HTML page of a run are well-formed XML (xmllint --noout), for a small
 # cohort with ellipses, one without (singular), one past the single-point limit (the
 # density layer), and two groups, each file a group; the small cohort once more with readings'
-# names and a title that XML must escape.
+# names and a title that XML must escape; and the target-based figures of the first and the
+# third.
 #   well_formed.sh TORIVECT_REPORT XMLLINT DATA_DIR
 # A cross build names the emulator that runs the tool in TORIVECT_REPORT_EMULATOR.
 set -euo pipefail
@@ -42,6 +43,21 @@ for file in "$work/grouped"-{t0,t1,change,histogram,cumulative}.svg "$work/group
     echo "not well-formed: $(basename "$file")"
     status=1
   fi
+done
+# The target-based figures, with single points and past the limit (their density layers).
+for name in worked-example large; do
+  input="$data/$name.txt"
+  [ -f "$input" ] || input="$work/$name.txt"
+  "${report[@]}" --target-zero --svg "$work/$name-target" --html "$work/$name-target.html" \
+    "$input" >/dev/null
+  for file in "$work/$name-target"-{t0,t1,change,histogram,cumulative,tia,sia,dv,tia-sia,angle-of-error}.svg \
+    "$work/$name-target.html"; do
+    checked=$((checked + 1))
+    if ! "$xmllint" --noout "$file"; then
+      echo "not well-formed: $(basename "$file")"
+      status=1
+    fi
+  done
 done
 [ $status = 0 ] && echo "well-formed: $checked files"
 exit $status
