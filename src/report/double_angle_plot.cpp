@@ -178,21 +178,6 @@ std::string eyes(std::int64_t n) {
   return std::to_string(n) + (n == 1 ? " eye" : " eyes");
 }
 
-// The centroid as the description and the summary give it, with three decimals.
-std::string centroidText(const VectorStatistics& stats) {
-  if (stats.n == 0) {
-    return "centroid: none";
-  }
-  std::string text = "centroid " + fixed(stats.centroidMagnitude, 3) + " D";
-  if (centroidShowsAxis(stats)) {
-    text += " at " + shownAxis(stats.centroidAxis, 1) + "\u00B0";
-  }
-  if (stats.hasSpread) {
-    text += " \u00B1 " + fixed(stats.sdCentroid, 3) + " D (SD)";
-  }
-  return text;
-}
-
 // A legend's line of an ellipse from x, 20 wide, before the text at height y.
 SvgElement legendLine(double x, double y, const std::string& colour) {
   SvgElement line("line");
@@ -423,20 +408,9 @@ void addInset(std::string& svg, const std::string& id, const std::vector<InsetSu
              .around("centre \u00D7" + fixed(inset.factor, 0));
 }
 
-// The centroid in the journals' style, "centroid 0.68 D @ 93° ± 0.72 D" (the SD), and the
-// p of Hotelling's test where there is one.
+// The journals' centroid and the p of Hotelling's test where there is one.
 std::string legendCentroid(const VectorStatistics& stats) {
-  if (stats.n == 0) {
-    return "centroid: none";
-  }
-  const std::string magnitude = fixed(stats.centroidMagnitude, 2);
-  std::string text = "centroid " + magnitude + " D";
-  if (magnitude != "0.00") {
-    text += " @ " + shownAxis(stats.centroidAxis, 0) + "\u00B0";
-  }
-  if (stats.hasSpread) {
-    text += " \u00B1 " + fixed(stats.sdCentroid, 2) + " D";
-  }
+  std::string text = journalCentroid(stats);
   if (stats.ellipseStatus == EllipseStatus::Available) {
     text += ", Hotelling p " +
             (stats.hotellingP < 0.001 ? std::string("< 0.001") : "= " + fixed(stats.hotellingP, 3));
@@ -619,6 +593,35 @@ std::string insetNote(const Inset& inset) {
 }
 
 } // namespace
+
+std::string centroidText(const VectorStatistics& stats) {
+  if (stats.n == 0) {
+    return "centroid: none";
+  }
+  std::string text = "centroid " + fixed(stats.centroidMagnitude, 3) + " D";
+  if (centroidShowsAxis(stats)) {
+    text += " at " + shownAxis(stats.centroidAxis, 1) + "\u00B0";
+  }
+  if (stats.hasSpread) {
+    text += " \u00B1 " + fixed(stats.sdCentroid, 3) + " D (SD)";
+  }
+  return text;
+}
+
+std::string journalCentroid(const VectorStatistics& stats) {
+  if (stats.n == 0) {
+    return "centroid: none";
+  }
+  const std::string magnitude = fixed(stats.centroidMagnitude, 2);
+  std::string text = "centroid " + magnitude + " D";
+  if (magnitude != "0.00") {
+    text += " @ " + shownAxis(stats.centroidAxis, 0) + "\u00B0";
+  }
+  if (stats.hasSpread) {
+    text += " \u00B1 " + fixed(stats.sdCentroid, 2) + " D";
+  }
+  return text;
+}
 
 std::string ringLabel(double value, double step) {
   // The fewest decimals that show every multiple of the step exactly: 2.5 needs one, 0.025

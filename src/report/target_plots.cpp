@@ -67,20 +67,6 @@ std::string heading(double x, const std::string& text) {
       .around(xmlText(text));
 }
 
-std::string centroidText(const VectorStatistics& s) {
-  if (s.n == 0) {
-    return "centroid: none";
-  }
-  std::string text = "centroid " + fixed(s.centroidMagnitude, 3) + " D";
-  if (centroidShowsAxis(s)) {
-    text += " at " + shownAxis(s.centroidAxis, 1) + "\u00B0";
-  }
-  if (s.hasSpread) {
-    text += " \u00B1 " + fixed(s.sdCentroid, 3) + " D (SD)";
-  }
-  return text;
-}
-
 const VectorSample& sampleOf(const TargetSample& sample, TargetVector vector) {
   switch (vector) {
   case TargetVector::Tia:
@@ -271,7 +257,7 @@ std::string polarPlot(TargetVector vector, const TargetSample& sample,
   svg += SvgElement("text")
              .text("x", "40")
              .text("y", "286")
-             .around(xmlText(centroidText(s) + " (double-angle mean)"));
+             .around(xmlText(journalCentroid(s) + " (double-angle mean)"));
   svg += "</g>\n</svg>\n";
   return svg;
 }
