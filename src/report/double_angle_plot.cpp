@@ -106,26 +106,17 @@ void addDensityLayer(std::string& svg, const std::string& clip, const std::strin
   const double side = cellSide(cloud) * frame.pixelsPerDioptre;
   const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
   svg += clipped(SvgElement("g").text("fill", colour), clip).open();
-  for (int row = 0; row < kDensityCells; ++row) {
-    for (int column = 0; column < kDensityCells; ++column) {
-      std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
-                                        static_cast<std::size_t>(column)];
-      if (count == 0) {
-        continue;
-      }
-      PlotPoint centre = cellCentre(cloud, column, row);
-      svg +=
-          SvgElement("rect")
-              .number("x", frame.px(centre.x) - side / 2.0, 1)
-              .number("y", frame.py(centre.y) - side / 2.0, 1)
-              .number("width", side, 2)
-              .number("height", side, 2)
-              .number("fill-opacity",
-                      opacity.lowest + opacity.span * logOnePlus(static_cast<double>(count)) / top,
-                      2)
-              .empty();
-    }
-  }
+  forEachOccupiedCell(cloud, [&](PlotPoint centre, std::uint32_t count) {
+    svg +=
+        SvgElement("rect")
+            .number("x", frame.px(centre.x) - side / 2.0, 1)
+            .number("y", frame.py(centre.y) - side / 2.0, 1)
+            .number("width", side, 2)
+            .number("height", side, 2)
+            .number("fill-opacity",
+                    opacity.lowest + opacity.span * logOnePlus(static_cast<double>(count)) / top, 2)
+            .empty();
+  });
   svg += "</g>\n";
 }
 

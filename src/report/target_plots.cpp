@@ -149,24 +149,16 @@ void addPolarPoints(std::string& svg, const PointCloud& cloud, double pixelsPerD
     // Each occupied cell of the double-angle grid at the single angle of its centre, its
     // opacity growing with the logarithm of its count.
     const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
-    for (int row = 0; row < kDensityCells; ++row) {
-      for (int column = 0; column < kDensityCells; ++column) {
-        const std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
-                                                static_cast<std::size_t>(column)];
-        if (count == 0) {
-          continue;
-        }
-        const PlotPoint centre = cellCentre(cloud, column, row);
-        const PlotPoint at = singleAngle(centre.x, centre.y, pixelsPerDioptre);
-        svg += SvgElement("circle")
-                   .number("cx", at.x, 1)
-                   .number("cy", at.y, 1)
-                   .text("r", "2")
-                   .number("fill-opacity",
-                           0.15 + 0.85 * logOnePlus(static_cast<double>(count)) / top, 2)
-                   .empty();
-      }
-    }
+    forEachOccupiedCell(cloud, [&](PlotPoint centre, std::uint32_t count) {
+      const PlotPoint at = singleAngle(centre.x, centre.y, pixelsPerDioptre);
+      svg +=
+          SvgElement("circle")
+              .number("cx", at.x, 1)
+              .number("cy", at.y, 1)
+              .text("r", "2")
+              .number("fill-opacity", 0.15 + 0.85 * logOnePlus(static_cast<double>(count)) / top, 2)
+              .empty();
+    });
   }
   svg += "</g>\n";
 }
@@ -343,24 +335,16 @@ std::string scatterPlot(const TargetSample& sample) {
   } else {
     const double side = cellSide(cloud) * perDioptre;
     const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
-    for (int row = 0; row < kDensityCells; ++row) {
-      for (int column = 0; column < kDensityCells; ++column) {
-        const std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
-                                                static_cast<std::size_t>(column)];
-        if (count == 0) {
-          continue;
-        }
-        const PlotPoint centre = cellCentre(cloud, column, row);
-        svg += SvgElement("rect")
-                   .number("x", px(centre.x) - side / 2.0, 1)
-                   .number("y", py(centre.y) - side / 2.0, 1)
-                   .number("width", side, 2)
-                   .number("height", side, 2)
-                   .number("fill-opacity",
-                           0.15 + 0.85 * logOnePlus(static_cast<double>(count)) / top, 2)
-                   .empty();
-      }
-    }
+    forEachOccupiedCell(cloud, [&](PlotPoint centre, std::uint32_t count) {
+      svg +=
+          SvgElement("rect")
+              .number("x", px(centre.x) - side / 2.0, 1)
+              .number("y", py(centre.y) - side / 2.0, 1)
+              .number("width", side, 2)
+              .number("height", side, 2)
+              .number("fill-opacity", 0.15 + 0.85 * logOnePlus(static_cast<double>(count)) / top, 2)
+              .empty();
+    });
   }
   svg += "</g>\n";
   if (line.exists) {
