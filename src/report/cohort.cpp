@@ -33,16 +33,14 @@ std::string eyeName(const EyeOrigin& origin) {
   return name;
 }
 
-namespace {
-
-// Counts the eye; names it (and what is odd, if given) among the first kListed only, so that a
-// long list costs no text.
-void addToList(NamedList& list, const EyeOrigin& origin, const std::string& odd = {}) {
+void addToList(NamedList& list, const EyeOrigin& origin, const std::string& odd) {
   list.count += 1;
   if (list.names.size() < kListed) {
     list.names.push_back(odd.empty() ? eyeName(origin) : eyeName(origin) + ": " + odd);
   }
 }
+
+namespace {
 
 // The group named, taken in when new.
 GroupCohort& groupOf(Cohort& cohort, const EyeOrigin& origin) {

@@ -72,6 +72,10 @@ struct Cohort {
 // shown as shownName shows them.
 std::string eyeName(const EyeOrigin& origin);
 
+// Counts the eye; names it (and what is odd, if given) among the first kListed only, so that a
+// long list costs no text.
+void addToList(NamedList& list, const EyeOrigin& origin, const std::string& odd = {});
+
 // Counts the row and, when its values are finite, adds the readings that are there (the
 // change when both are), to its group's samples too when the cohort is grouped, and lists the
 // eye where a reading is not there or is odd. The eye's group is taken in first, even for a

@@ -46,6 +46,7 @@ struct InputOptions {
   bool decimalComma = false;            // tables: a comma is the decimal point
   std::optional<std::string> t0Columns; // tables: "MAG,AXIS", by name or 1-based number
   std::optional<std::string> t1Columns;
+  std::optional<std::string> targetColumns; // tables: "MAG,AXIS" of the target (--target)
   std::optional<std::string> idColumn;
   std::optional<std::string> groupColumn;
   bool skipBad = false; // tables: a cell that is no number is left out like an empty one

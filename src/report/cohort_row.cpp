@@ -15,7 +15,12 @@ std::string withoutPadding(const std::string& field) {
   return first == std::string::npos ? std::string() : field.substr(first);
 }
 
-// A reading in plus-cylinder form, transposed in single precision as the program does.
+bool finiteEye(const EyeVector& eye) {
+  return std::isfinite(eye.magnitude) && std::isfinite(eye.x) && std::isfinite(eye.y);
+}
+
+} // namespace
+
 EyeVector readingVector(float magnitude, float axis) {
   float m = magnitude;
   float a = axis;
@@ -25,12 +30,6 @@ EyeVector readingVector(float magnitude, float axis) {
   eye.classAxis = axisModulo180(wholeDegree(eye.axis));
   return eye;
 }
-
-bool finiteEye(const EyeVector& eye) {
-  return std::isfinite(eye.magnitude) && std::isfinite(eye.x) && std::isfinite(eye.y);
-}
-
-} // namespace
 
 double shownHundredths(float value) {
   return fixedHundredths(value);

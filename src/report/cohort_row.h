@@ -50,6 +50,10 @@ struct EyeInput {
   float t1Axis = 0.0f;
   ReadingState t0 = ReadingState::Present;
   ReadingState t1 = ReadingState::Present;
+  // The target (--target columns); not there unless chosen.
+  float targetMagnitude = 0.0f;
+  float targetAxis = 0.0f;
+  ReadingState target = ReadingState::Missing;
 };
 
 struct CohortRow {
@@ -95,6 +99,10 @@ double wholeDegree(double degrees);
 
 // An angle in degrees brought into [0, 180).
 double axisModulo180(double degrees);
+
+// A reading (or a target) in plus-cylinder form, transposed in single precision as the
+// program does, with its shown magnitude and class axis.
+EyeVector readingVector(float magnitude, float axis);
 
 // x = M cos 2t, y = M sin 2t for a plus-cylinder magnitude M at axis t (degrees).
 EyeVector eyeVector(double magnitude, double axisDegrees);

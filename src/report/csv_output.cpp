@@ -54,15 +54,58 @@ void appendReading(std::string& line, bool there, float magnitude, float axis) {
   appendFloat(line, axis);
 }
 
+const char* const kUndefined = "-";
+
+void appendMagnitudeAndAxis(std::string& line, const EyeVector& v, double axis) {
+  line += ',';
+  line += fixed(v.magnitude, 2);
+  line += ',';
+  line += v.shownHundredths == 0.0 ? kUndefined : shownAxis(axis, 2);
+}
+
+void appendDefined(std::string& line, bool defined, double value) {
+  line += ',';
+  line += defined ? fixed(value, 2) : kUndefined;
+}
+
+void appendTarget(std::string& line, const TargetEye* target) {
+  if (target == nullptr || !target->read) {
+    line += ",,";
+  } else {
+    appendFloat(line, target->readMagnitude);
+    appendFloat(line, target->readAxis);
+  }
+  if (target == nullptr || !target->there) {
+    line += ",,,,,,,,,,,,,";
+    return;
+  }
+  const TargetEye& t = *target;
+  appendMagnitudeAndAxis(line, t.tia, vectorAxis(t.tia));
+  appendMagnitudeAndAxis(line, t.sia, t.sia.axis); // the change's own axis
+  appendMagnitudeAndAxis(line, t.dv, vectorAxis(t.dv));
+  appendDefined(line, true, t.me);
+  appendDefined(line, hasAngleOfError(t), static_cast<double>(shownAngleOfError(t.ae)) / 100.0);
+  const bool ratios = hasRatios(t);
+  appendDefined(line, ratios, t.ci);
+  appendDefined(line, ratios, t.ios);
+  appendDefined(line, ratios, t.fe);
+  appendDefined(line, ratios, t.fi);
+  appendDefined(line, ratios, t.torque);
+}
+
 } // namespace
 
 std::string csvHeader(const CsvColumns& columns) {
   return std::string("file,row,") + (columns.id ? "id," : "") + (columns.group ? "group," : "") +
          "t0_magnitude,t0_axis,t1_magnitude,t1_axis,change_magnitude,change_axis,"
-         "t0_x,t0_y,t1_x,t1_y,change_x,change_y\n";
+         "t0_x,t0_y,t1_x,t1_y,change_x,change_y" +
+         (columns.target ? ",target_magnitude,target_axis,tia_magnitude,tia_axis,sia_magnitude,"
+                           "sia_axis,dv_magnitude,dv_axis,me,ae,ci,ios,fe,fi,torque\n"
+                         : "\n");
 }
 
-std::string csvLine(const EyeOrigin& origin, const CohortRow& row, const CsvColumns& columns) {
+std::string csvLine(const EyeOrigin& origin, const CohortRow& row, const CsvColumns& columns,
+                    const TargetEye* target) {
   const std::string& file = origin.file;
   const std::int64_t rowInFile = origin.row;
   std::string line;
@@ -92,6 +135,9 @@ std::string csvLine(const EyeOrigin& origin, const CohortRow& row, const CsvColu
   appendVector(line, row.hasT0, row.t0);
   appendVector(line, row.hasT1, row.t1);
   appendVector(line, change, row.change);
+  if (columns.target) {
+    appendTarget(line, target);
+  }
   line += '\n';
   return line;
 }

@@ -97,4 +97,22 @@ double tTwoSidedP(double t, double df) {
   return incompleteBeta(df / (df + t * t), df / 2.0, 0.5);
 }
 
+double tQuantile975(double df) {
+  // P(|T| >= t) falls from 1 at t = 0; at df = 1 the quantile is 12.7, below 64.
+  double low = 0.0;
+  double high = 64.0;
+  for (int step = 0; step < 200 && low < high; ++step) {
+    const double middle = low + (high - low) / 2.0;
+    if (middle == low || middle == high) {
+      break;
+    }
+    if (tTwoSidedP(middle, df) > 0.05) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return low + (high - low) / 2.0;
+}
+
 } // namespace torivect::report

@@ -40,4 +40,8 @@ double fUpperTailTwoDegrees(double f, double m);
 // I_(df / (df + t^2))(df/2, 1/2).
 double tTwoSidedP(double t, double df);
 
+// The t such that P(|T| >= t) = 0.05 for T with df degrees of freedom (df >= 1): the 97.5%
+// quantile, found by bisection on tTwoSidedP to the last bits of a double.
+double tQuantile975(double df);
+
 } // namespace torivect::report

@@ -106,26 +106,17 @@ void addDensityLayer(std::string& svg, const std::string& clip, const std::strin
   const double side = cellSide(cloud) * frame.pixelsPerDioptre;
   const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
   svg += clipped(SvgElement("g").text("fill", colour), clip).open();
-  for (int row = 0; row < kDensityCells; ++row) {
-    for (int column = 0; column < kDensityCells; ++column) {
-      std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
-                                        static_cast<std::size_t>(column)];
-      if (count == 0) {
-        continue;
-      }
-      PlotPoint centre = cellCentre(cloud, column, row);
-      svg +=
-          SvgElement("rect")
-              .number("x", frame.px(centre.x) - side / 2.0, 1)
-              .number("y", frame.py(centre.y) - side / 2.0, 1)
-              .number("width", side, 2)
-              .number("height", side, 2)
-              .number("fill-opacity",
-                      opacity.lowest + opacity.span * logOnePlus(static_cast<double>(count)) / top,
-                      2)
-              .empty();
-    }
-  }
+  forEachOccupiedCell(cloud, [&](PlotPoint centre, std::uint32_t count) {
+    svg +=
+        SvgElement("rect")
+            .number("x", frame.px(centre.x) - side / 2.0, 1)
+            .number("y", frame.py(centre.y) - side / 2.0, 1)
+            .number("width", side, 2)
+            .number("height", side, 2)
+            .number("fill-opacity",
+                    opacity.lowest + opacity.span * logOnePlus(static_cast<double>(count)) / top, 2)
+            .empty();
+  });
   svg += "</g>\n";
 }
 
@@ -176,21 +167,6 @@ void addEllipses(std::string& svg, const VectorStatistics& stats, const Frame& f
 
 std::string eyes(std::int64_t n) {
   return std::to_string(n) + (n == 1 ? " eye" : " eyes");
-}
-
-// The centroid as the description and the summary give it, with three decimals.
-std::string centroidText(const VectorStatistics& stats) {
-  if (stats.n == 0) {
-    return "centroid: none";
-  }
-  std::string text = "centroid " + fixed(stats.centroidMagnitude, 3) + " D";
-  if (centroidShowsAxis(stats)) {
-    text += " at " + shownAxis(stats.centroidAxis, 1) + "\u00B0";
-  }
-  if (stats.hasSpread) {
-    text += " \u00B1 " + fixed(stats.sdCentroid, 3) + " D (SD)";
-  }
-  return text;
 }
 
 // A legend's line of an ellipse from x, 20 wide, before the text at height y.
@@ -423,20 +399,9 @@ void addInset(std::string& svg, const std::string& id, const std::vector<InsetSu
              .around("centre \u00D7" + fixed(inset.factor, 0));
 }
 
-// The centroid in the journals' style, "centroid 0.68 D @ 93° ± 0.72 D" (the SD), and the
-// p of Hotelling's test where there is one.
+// The journals' centroid and the p of Hotelling's test where there is one.
 std::string legendCentroid(const VectorStatistics& stats) {
-  if (stats.n == 0) {
-    return "centroid: none";
-  }
-  const std::string magnitude = fixed(stats.centroidMagnitude, 2);
-  std::string text = "centroid " + magnitude + " D";
-  if (magnitude != "0.00") {
-    text += " @ " + shownAxis(stats.centroidAxis, 0) + "\u00B0";
-  }
-  if (stats.hasSpread) {
-    text += " \u00B1 " + fixed(stats.sdCentroid, 2) + " D";
-  }
+  std::string text = journalCentroid(stats);
   if (stats.ellipseStatus == EllipseStatus::Available) {
     text += ", Hotelling p " +
             (stats.hotellingP < 0.001 ? std::string("< 0.001") : "= " + fixed(stats.hotellingP, 3));
@@ -619,6 +584,35 @@ std::string insetNote(const Inset& inset) {
 }
 
 } // namespace
+
+std::string centroidText(const VectorStatistics& stats) {
+  if (stats.n == 0) {
+    return "centroid: none";
+  }
+  std::string text = "centroid " + fixed(stats.centroidMagnitude, 3) + " D";
+  if (centroidShowsAxis(stats)) {
+    text += " at " + shownAxis(stats.centroidAxis, 1) + "\u00B0";
+  }
+  if (stats.hasSpread) {
+    text += " \u00B1 " + fixed(stats.sdCentroid, 3) + " D (SD)";
+  }
+  return text;
+}
+
+std::string journalCentroid(const VectorStatistics& stats) {
+  if (stats.n == 0) {
+    return "centroid: none";
+  }
+  const std::string magnitude = fixed(stats.centroidMagnitude, 2);
+  std::string text = "centroid " + magnitude + " D";
+  if (magnitude != "0.00") {
+    text += " @ " + shownAxis(stats.centroidAxis, 0) + "\u00B0";
+  }
+  if (stats.hasSpread) {
+    text += " \u00B1 " + fixed(stats.sdCentroid, 2) + " D";
+  }
+  return text;
+}
 
 std::string ringLabel(double value, double step) {
   // The fewest decimals that show every multiple of the step exactly: 2.5 needs one, 0.025

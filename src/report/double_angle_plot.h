@@ -112,6 +112,13 @@ void writeGroupedPlot(const TextWriter& write, Reading reading, const ReadingLab
 void writeGroupedPlotFile(const TextWriter& write, Reading reading, const ReadingLabel& label,
                           const std::vector<PlotGroup>& groups, const PlotScale& scale);
 
+// The centroid as the plots' descriptions and the summary give it, three decimals and a tenth
+// of a degree: "centroid 0.183 D at 179.0° ± 1.243 D (SD)" ("centroid: none" without eyes).
+std::string centroidText(const VectorStatistics& stats);
+// The centroid in the journals' style, as the legends give it, two decimals and whole
+// degrees: "centroid 0.68 D @ 93° ± 0.72 D" (the SD; no axis for a centroid shown as 0.00).
+std::string journalCentroid(const VectorStatistics& stats);
+
 // A ring's value with as many decimals as the step needs: "0.25", "2.5", "0.025".
 std::string ringLabel(double value, double step);
 

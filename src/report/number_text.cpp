@@ -100,6 +100,29 @@ std::string fixed(double value, int decimals) {
   }
   return text;
 }
+std::int64_t fixedScaled(double value, int decimals) {
+  const double limit = 9007199254740992.0 / static_cast<double>(kPowersOfTen[decimals]);
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < limit)) {
+    const auto clamped = static_cast<std::int64_t>(
+        9007199254740992LL / static_cast<std::int64_t>(kPowersOfTen[decimals]));
+    return std::signbit(value) ? -clamped : clamped;
+  }
+  // Below 1e8 the scaled double is within 1.2e-8 of the exact product: unless its fraction
+  // lies near a half, its nearest integer is the exact product's. Only near a half (a tie or
+  // nearly one) and for larger values is the exact route needed.
+  const double product = magnitude * static_cast<double>(kPowersOfTen[decimals]);
+  const double whole = std::floor(product);
+  const double fraction = product - whole;
+  std::int64_t scaled = 0;
+  if (product < 1e8 && std::fabs(fraction - 0.5) > 1e-6) {
+    scaled = static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  } else {
+    scaled = static_cast<std::int64_t>(scaledRounded(magnitude, decimals));
+  }
+  return std::signbit(value) ? -scaled : scaled;
+}
+
 std::string shownAxis(double axis, int decimals) {
   std::string text = fixed(axis, decimals);
   return text.rfind("180", 0) == 0 ? fixed(0.0, decimals) : text;

@@ -47,4 +47,18 @@ PointCloud binnedCloud(const PointCloud& cloud);
 double cellSide(const PointCloud& cloud);
 PlotPoint cellCentre(const PointCloud& cloud, int column, int row);
 
+// Calls visit(centre, count) for each cell of a binned cloud that holds an eye, row by row
+// from the bottom: the centre in dioptres, the count of its eyes.
+template <typename Visit> void forEachOccupiedCell(const PointCloud& cloud, Visit visit) {
+  for (int row = 0; row < kDensityCells; ++row) {
+    for (int column = 0; column < kDensityCells; ++column) {
+      const std::uint32_t count = cloud.cells[static_cast<std::size_t>(row) * kDensityCells +
+                                              static_cast<std::size_t>(column)];
+      if (count != 0) {
+        visit(cellCentre(cloud, column, row), count);
+      }
+    }
+  }
+}
+
 } // namespace torivect::report

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <new>
 
 #include "report/cohort.h"
@@ -21,6 +22,9 @@
 #include "report/report_page.h"
 #include "report/shown_text.h"
 #include "report/summary_table.h"
+#include "report/target_plots.h"
+#include "report/target_sample.h"
+#include "report/target_table.h"
 #include "textio/platform_io.h"
 
 namespace {
@@ -76,6 +80,12 @@ int main(int argc, char** argv) {
   torivect::prepareStandardStreams();
   const ReportOptions options = parseReportOptions(argc, argv);
 
+  const TargetSource targetSource = options.input.targetColumns ? TargetSource::Columns
+                                    : options.targetZero        ? TargetSource::Zero
+                                                                : TargetSource::None;
+  // The target-based figures beside the plots, by these stems.
+  const std::array<const char*, 5> targetFigureNames = {"tia", "sia", "dv", "tia-sia",
+                                                        "angle-of-error"};
   std::vector<NamedOutput> named;
   if (options.csv) {
     named.push_back({*options.csv, "--csv"});
@@ -90,6 +100,13 @@ int main(int argc, char** argv) {
       named.push_back({file.path, file.option});
     }
   }
+  if (targetSource != TargetSource::None) {
+    for (const char* figure : targetFigureNames) {
+      for (const FigureFile& file : figureFiles(options.figures, figure)) {
+        named.push_back({file.path, file.option});
+      }
+    }
+  }
   if (options.html) {
     named.push_back({*options.html, "--html"});
   }
@@ -99,6 +116,15 @@ int main(int argc, char** argv) {
     outputs.push_back(output.path);
   }
   refuseInputAsOutput(options, outputs);
+  if (targetSource == TargetSource::Columns) {
+    for (const std::string& file : options.files) {
+      if (inputKindOf(file, options.input) == InputKind::Batch) {
+        failRun("torivect-report: --target: " + shownName(file) +
+                " is a batch data file, which has no target columns (--target-zero sets every "
+                "eye's target to no astigmatism)");
+      }
+    }
+  }
   installReadFailureMessages();
 
   Cohort cohort;
@@ -108,6 +134,13 @@ int main(int argc, char** argv) {
   CsvColumns columns;
   columns.id = options.input.idColumn.has_value();
   columns.group = options.input.groupColumn.has_value() || options.groupPerFile;
+  columns.target = targetSource != TargetSource::None;
+  // Only a run with a target pays for the analysis's counts.
+  std::unique_ptr<TargetSample> targetSample;
+  if (targetSource != TargetSource::None) {
+    targetSample = std::make_unique<TargetSample>();
+    targetSample->change = &sampleOf(cohort, Reading::Change);
+  }
   if (options.csv) {
     csv = &beginOutputFile(*options.csv);
     writeOutput(*csv, csvHeader(columns));
@@ -127,9 +160,30 @@ int main(int argc, char** argv) {
           failRun(eyeName(eye.origin) + ": " + odd + " (refused by --refuse-implausible)");
         }
       }
+      if (targetSource == TargetSource::None) {
+        addRow(cohort, eye.origin, row);
+        if (csv != nullptr) {
+          writeOutput(*csv, csvLine(eye.origin, row, columns));
+        }
+        return;
+      }
+      const bool zero = targetSource == TargetSource::Zero;
+      const ReadingState state = zero ? ReadingState::Present : eye.target;
+      TargetEye target;
+      if (state == ReadingState::Present) {
+        target = targetEye(row, zero ? 0.0f : eye.targetMagnitude, zero ? 0.0f : eye.targetAxis);
+        target.read = true;
+        target.readMagnitude = zero ? 0.0f : eye.targetMagnitude;
+        target.readAxis = zero ? 0.0f : eye.targetAxis;
+      }
+      // Only eyes with both readings have a target analysis to miss; the eye goes into the
+      // analysis before it goes into the cohort's change sample, which the analysis shares.
+      if (row.finite && row.hasT0 && row.hasT1) {
+        addTargetEye(*targetSample, eye.origin, state, target);
+      }
       addRow(cohort, eye.origin, row);
       if (csv != nullptr) {
-        writeOutput(*csv, csvLine(eye.origin, row, columns));
+        writeOutput(*csv, csvLine(eye.origin, row, columns, &target));
       }
     });
     cohort.skippedLines += counts.skippedLines;
@@ -155,7 +209,12 @@ int main(int argc, char** argv) {
   if (options.title) {
     labels.title = shownName(*options.title);
   }
-  const SummaryTable table = makeSummaryTable(cohort, stats, groupStats, labels);
+  SummaryTable table = makeSummaryTable(cohort, stats, groupStats, labels);
+  TargetStatistics targetStats;
+  if (targetSample) {
+    targetStats = summariseTargets(*targetSample);
+    addTargetTables(table, *targetSample, targetStats);
+  }
   // By default t0 and t1 share one scale, so that the two plots compare at a glance; with
   // groups the scale holds every group's points and ellipses.
   std::array<double, 3> extents{};
@@ -198,10 +257,21 @@ int main(int argc, char** argv) {
                        magnitudeHistogramFile(cohort, labels, kind));
     }
   }
+  if (targetSample && !figureFiles(options.figures, targetFigureNames[0]).empty()) {
+    const TargetSample& targets = *targetSample;
+    const std::array<std::string, 5> figures = {polarPlot(TargetVector::Tia, targets, targetStats),
+                                                polarPlot(TargetVector::Sia, targets, targetStats),
+                                                polarPlot(TargetVector::Dv, targets, targetStats),
+                                                scatterPlot(targets), angleHistogram(targetStats)};
+    for (std::size_t k = 0; k < figures.size(); ++k) {
+      writeFigureFiles(options.figures, targetFigureNames[k], svgFile(figures[k]));
+    }
+  }
   if (options.html) {
     OutputFile& page = beginOutputFile(*options.html);
     writeReportPage([&page](std::string_view part) { writeOutput(page, part); }, cohort, stats,
-                    table, scales, groupStats, labels);
+                    table, scales, groupStats, labels,
+                    targetSample ? targetSectionHtml(*targetSample, targetStats) : std::string());
   }
   finishOutputFiles(summaryText(table));
   return 0;

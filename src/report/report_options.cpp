@@ -119,6 +119,17 @@ ReportOptions parseReportOptions(int argc, char** argv) {
       ->type_name("MAG,AXIS");
   app.add_option("--t1", input.t1Columns, "tables: the t1 magnitude and axis columns")
       ->type_name("MAG,AXIS");
+  std::vector<std::string> targets;
+  app.add_option("--target", targets,
+                 "tables: the target's magnitude and axis columns, for the target-based "
+                 "analysis (TIA, SIA, DV, CI, angle of error)")
+      ->type_name("MAG,AXIS")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->expected(1)
+      ->allow_extra_args(false);
+  app.add_flag("--target-zero", options.targetZero,
+               "the target-based analysis with every eye's target no astigmatism (batch data "
+               "files and tables)");
   app.add_option("--id", input.idColumn,
                  "tables: the column of each eye's ID, shown in the CSV, the lists and the "
                  "messages")
@@ -147,17 +158,21 @@ ReportOptions parseReportOptions(int argc, char** argv) {
                              : " (not built in this torivect-report: it needs librsvg and cairo)";
   app.add_option("--svg", figures.svgPrefix,
                  "write the plots PREFIX-t0.svg, PREFIX-t1.svg and PREFIX-change.svg and the "
-                 "histograms PREFIX-histogram.svg and PREFIX-cumulative.svg")
+                 "histograms PREFIX-histogram.svg and PREFIX-cumulative.svg; with a target also "
+                 "PREFIX-tia.svg, PREFIX-sia.svg, PREFIX-dv.svg, PREFIX-tia-sia.svg and "
+                 "PREFIX-angle-of-error.svg")
       ->type_name("PREFIX");
   app.add_option("--pdf", figures.pdfPrefix,
                  "write the plots and histograms as vector PDF: PREFIX-t0.pdf, PREFIX-t1.pdf, "
-                 "PREFIX-change.pdf, PREFIX-histogram.pdf and PREFIX-cumulative.pdf, each page "
-                 "the size of its SVG" +
+                 "PREFIX-change.pdf, PREFIX-histogram.pdf and PREFIX-cumulative.pdf (with a "
+                 "target the target's figures too, named as by --svg), each page the size of "
+                 "its SVG" +
                      notBuilt)
       ->type_name("PREFIX");
   app.add_option("--png", figures.pngPrefix,
                  "write the plots and histograms as PNG images: PREFIX-t0.png, PREFIX-t1.png, "
-                 "PREFIX-change.png, PREFIX-histogram.png and PREFIX-cumulative.png" +
+                 "PREFIX-change.png, PREFIX-histogram.png and PREFIX-cumulative.png (with a "
+                 "target the target's figures too)" +
                      notBuilt)
       ->type_name("PREFIX");
   std::string dpi;
@@ -224,6 +239,17 @@ ReportOptions parseReportOptions(int argc, char** argv) {
   if (input.t0Columns) {
     checkColumnPair("--t0", *input.t0Columns);
     checkColumnPair("--t1", *input.t1Columns);
+  }
+  if (targets.size() > 1) {
+    failUsage("--target given " + std::to_string(targets.size()) +
+              " times (one target, MAG,AXIS, per run)");
+  }
+  if (!targets.empty()) {
+    checkColumnPair("--target", targets.front());
+    if (options.targetZero) {
+      failUsage("--target and --target-zero exclude each other");
+    }
+    input.targetColumns = targets.front();
   }
   if (input.groupColumn && options.groupPerFile) {
     failUsage("--group and --group-per-file exclude each other");

@@ -19,6 +19,7 @@ struct ReportOptions {
   bool refuseImplausible = false;
   bool groupPerFile = false;           // each file is a group
   std::vector<std::string> groupNames; // --group-name, one per file in order
+  bool targetZero = false;             // every eye's target is no astigmatism (--target-zero)
   std::optional<std::string> csv;
   FigureOutputs figures; // --svg, --pdf, --png, --dpi
   std::optional<std::string> html;

@@ -119,10 +119,10 @@ void writePlotFigure(const TextWriter& write, Reading reading, const Cohort& coh
 std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
                        const SummaryTable& table, const std::array<PlotScale, 3>& scales,
                        const std::vector<std::array<VectorStatistics, 3>>& groupStats,
-                       const ReportLabels& labels) {
+                       const ReportLabels& labels, const std::string& targetSection) {
   std::string page;
   writeReportPage([&page](std::string_view part) { page += part; }, cohort, stats, table, scales,
-                  groupStats, labels);
+                  groupStats, labels, targetSection);
   return page;
 }
 
@@ -130,7 +130,7 @@ void writeReportPage(const TextWriter& write, const Cohort& cohort,
                      const std::array<VectorStatistics, 3>& stats, const SummaryTable& table,
                      const std::array<PlotScale, 3>& scales,
                      const std::vector<std::array<VectorStatistics, 3>>& groupStats,
-                     const ReportLabels& labels) {
+                     const ReportLabels& labels, const std::string& targetSection) {
   std::string html = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
                      "lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
@@ -162,6 +162,7 @@ void writeReportPage(const TextWriter& write, const Cohort& cohort,
                     labelOf(labels, reading));
   }
   html += "</div>\n</section>\n";
+  html += targetSection;
   html += "<section class=\"page\" id=\"summary\">\n<h2>Statistics</h2>\n";
   html += grouped ? "<div class=\"tables\">\n" + tableHtml(table, true) + "</div>\n"
                   : tableHtml(table, false);

@@ -24,17 +24,21 @@
 namespace torivect::report {
 
 inline constexpr int kPrintedPages = 3;
+// With a target: the target-based figures on a page after the plots, and the statistics with
+// the target's tables on two.
+inline constexpr int kPrintedPagesWithTarget = 5;
 
 // The histograms' colour of t1 (t0 in the plots' blue).
 inline constexpr const char* kT1BarColour = "#E69F00";
 
 // groupStats: each group's statistics, in the order of cohort.groups (empty without groups);
 // with groups the plots are drawn group by group. labels: the page's title and the readings'
-// names.
+// names. targetSection: the figures of the target-based analysis as a page of their own,
+// after the plots (empty without a target; the page then prints on kPrintedPages).
 std::string reportPage(const Cohort& cohort, const std::array<VectorStatistics, 3>& stats,
                        const SummaryTable& table, const std::array<PlotScale, 3>& scales,
                        const std::vector<std::array<VectorStatistics, 3>>& groupStats,
-                       const ReportLabels& labels);
+                       const ReportLabels& labels, const std::string& targetSection = {});
 
 // The same page handed to `write` in parts (a plot at a time), so that no text of the whole
 // page is held.
@@ -42,6 +46,6 @@ void writeReportPage(const TextWriter& write, const Cohort& cohort,
                      const std::array<VectorStatistics, 3>& stats, const SummaryTable& table,
                      const std::array<PlotScale, 3>& scales,
                      const std::vector<std::array<VectorStatistics, 3>>& groupStats,
-                     const ReportLabels& labels);
+                     const ReportLabels& labels, const std::string& targetSection = {});
 
 } // namespace torivect::report

@@ -33,9 +33,21 @@ bool isLineEnd(unsigned char c) {
   return c == kLf || c == kCr;
 }
 
-// The four cells that make an eye's readings, in the order of EyeInput.
-enum Reading : std::size_t { T0Magnitude, T0Axis, T1Magnitude, T1Axis, kReadingCells };
-const char* const kReadingOption[kReadingCells] = {"--t0", "--t0", "--t1", "--t1"};
+// The cells that make an eye's readings, in the order of EyeInput: the four readings, which
+// the columns give in order where no option chooses them, then the target's two, which only
+// --target chooses (without it they have no column and stay empty).
+enum Reading : std::size_t {
+  T0Magnitude,
+  T0Axis,
+  T1Magnitude,
+  T1Axis,
+  TargetMagnitude,
+  TargetAxis,
+  kReadingCells
+};
+constexpr std::size_t kOrderedCells = 4;
+const char* const kReadingOption[kReadingCells] = {"--t0", "--t0",     "--t1",
+                                                   "--t1", "--target", "--target"};
 
 // What a cell of a record is for. Unnamed: a column whose header name is empty, where the
 // readings are taken in order; it must stay empty, since no reading can be said to be in it.
@@ -147,6 +159,13 @@ std::string separatorName(char separator) {
   return name;
 }
 
+// The options that choose columns, for a message about a column not found.
+std::string columnOptions(const TableRead& read) {
+  return read.options.targetColumns
+             ? std::string(kColumnOptions) + ", --target MAG,AXIS the target's columns"
+             : std::string(kColumnOptions);
+}
+
 std::string idSuffix(const TableRead& read) {
   if (read.idColumn == kNoColumn) {
     return {};
@@ -226,18 +245,19 @@ std::size_t findColumn(const TableRead& read, const std::string& given, const ch
       return n - 1;
     }
     failRun(fileName(read) + ": " + option + " " + wanted + ": no such column, the header has " +
-            std::to_string(read.names.size()) + " (" + headerColumns(read) + "; " + kColumnOptions +
-            ")");
+            std::to_string(read.names.size()) + " (" + headerColumns(read) + "; " +
+            columnOptions(read) + ")");
   }
   failRun(fileName(read) + ": " + option + " \"" + shownName(wanted) + "\": no such column (" +
-          headerColumns(read) + "; " + kColumnOptions + ")");
+          headerColumns(read) + "; " + columnOptions(read) + ")");
 }
 
 void assign(TableRead& read, std::size_t column, Role role, std::size_t reading,
             const char* option) {
   if (read.roles[column] != Role::None) {
     failRun(fileName(read) + ": " + columnName(read, column) + " is chosen twice (by " + option +
-            " and another of --t0, --t1, --id, --group)");
+            (read.options.targetColumns ? " and another of --t0, --t1, --target, --id, --group)"
+                                        : " and another of --t0, --t1, --id, --group)"));
   }
   read.roles[column] = role;
   if (role == Role::Reading) {
@@ -285,6 +305,14 @@ void chooseColumns(TableRead& read) {
     read.groupColumn = findColumn(read, *options.groupColumn, "--group");
     assign(read, read.groupColumn, Role::Group, 0, "--group");
   }
+  if (options.targetColumns) {
+    const std::string& pair = *options.targetColumns;
+    const std::size_t comma = pair.find(',');
+    assign(read, findColumn(read, pair.substr(0, comma), "--target"), Role::Reading,
+           TargetMagnitude, "--target");
+    assign(read, findColumn(read, pair.substr(comma + 1), "--target"), Role::Reading, TargetAxis,
+           "--target");
+  }
   if (options.t0Columns && options.t1Columns) {
     const std::array<const std::string*, 2> pairs = {&*options.t0Columns, &*options.t1Columns};
     for (std::size_t p = 0; p < 2; ++p) {
@@ -306,13 +334,15 @@ void chooseColumns(TableRead& read) {
         left.push_back(i);
       }
     }
-    if (left.size() != kReadingCells) {
+    if (left.size() != kOrderedCells) {
       failRun(fileName(read) + ": the header has " + std::to_string(left.size()) +
               (left.size() == 1 ? " column" : " columns") +
-              " besides --id and --group; without --t0 and --t1 it must have 4 (" +
-              headerColumns(read) + "; " + kColumnOptions + ")");
+              (options.targetColumns ? " besides --id, --group and --target"
+                                     : " besides --id and --group") +
+              "; without --t0 and --t1 it must have 4 (" + headerColumns(read) + "; " +
+              columnOptions(read) + ")");
     }
-    for (std::size_t r = 0; r < kReadingCells; ++r) {
+    for (std::size_t r = 0; r < kOrderedCells; ++r) {
       assign(read, left[r], Role::Reading, r, "order");
     }
   }
@@ -418,8 +448,9 @@ void endCell(TableRead& read) {
   } else if (read.scan != nullptr) {
     ReadingCell& cell = read.cells[read.readingOf[read.cellIndex]];
     const std::size_t reading = read.readingOf[read.cellIndex];
-    const CellUnit unit =
-        reading == T0Axis || reading == T1Axis ? CellUnit::Degrees : CellUnit::Dioptres;
+    const CellUnit unit = reading == T0Axis || reading == T1Axis || reading == TargetAxis
+                              ? CellUnit::Degrees
+                              : CellUnit::Dioptres;
     cell.value = finishCell(cell.scan, unit, cell.number);
   }
   ++read.cellIndex;
@@ -507,6 +538,13 @@ void endRecordOfEye(TableRead& read) {
   if (eye.t1 == ReadingState::Present) {
     eye.t1Magnitude = read.cells[T1Magnitude].number;
     eye.t1Axis = read.cells[T1Axis].number;
+  }
+  if (read.options.targetColumns) {
+    eye.target = state(TargetMagnitude, TargetAxis);
+    if (eye.target == ReadingState::Present) {
+      eye.targetMagnitude = read.cells[TargetMagnitude].number;
+      eye.targetAxis = read.cells[TargetAxis].number;
+    }
   }
   read.handle(eye);
 }

@@ -10,6 +10,8 @@
 # its plot regions hold the colours of both groups, and in print the title and the three
 # plots fill the first page, and each of its four tables (t0, t1, change, the two-sample
 # tests) stands whole on one page after it.
+# Last a page with a target (the worked example of tests/report/data/target): five A4 pages,
+# the target's five figures on the second, each of its tables whole on one page.
 #   browser_check.sh TORIVECT_REPORT DOCS_DIR
 set -euo pipefail
 report=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -160,4 +162,43 @@ for table in "t0|Hotelling p" "t1|Hotelling p" "change|Hotelling p" \
     exit 1
   fi
   echo "table \"$title\": whole on page $first"
+done
+
+# The page with a target.
+(cd "$here/data/target" && "$report" --id eye_id --t0 pre_cyl,pre_axis --t1 post_cyl,post_axis \
+  --target target_cyl,target_axis --html "$work/target.html" target-example.csv >/dev/null)
+"${browser[@]}" --user-data-dir="$work/profile-target-pdf" --no-pdf-header-footer \
+  --print-to-pdf="$work/target.pdf" "file://$work/target.html" >"$work/pdf.log" 2>&1 ||
+  { cat "$work/pdf.log"; exit 1; }
+pages=$(pdfinfo "$work/target.pdf" | awk '/^Pages:/ { print $2 }')
+echo "page with a target printed: $pages pages"
+if [ "$pages" != 5 ]; then
+  echo "the printed page with a target should be 5 A4 pages"
+  exit 1
+fi
+for p in $(seq 1 "$pages"); do
+  pdftotext -f "$p" -l "$p" -layout "$work/target.pdf" - | sed 's/^ *//' >"$work/target-$p.txt"
+done
+for title in "TIA, target-induced astigmatism" "SIA, surgically induced astigmatism" \
+  "DV, difference vector" "Angle of error (4 eyes)" "|SIA| against |TIA|"; do
+  grep -q -F "$title" "$work/target-2.txt" ||
+    { echo "the second printed page lacks the figure \"$title\""; exit 1; }
+done
+for table in "target-based analysis|FI = FE / |TIA|" \
+  "target-based figures||DV| at most 1.00 D (%)" "angle of error (deg)|45 and above"; do
+  title=${table%%|*}
+  last=${table#*|}
+  found=0
+  for p in $(seq 3 "$pages"); do
+    if grep -q -F "$title" "$work/target-$p.txt" &&
+      sed -n "/^$title/,\$p" "$work/target-$p.txt" | grep -q -F "$last"; then
+      found=$p
+      break
+    fi
+  done
+  if [ "$found" = 0 ]; then
+    echo "the table \"$title\" is not whole on one printed page"
+    exit 1
+  fi
+  echo "table \"$title\": whole on page $found"
 done

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -33,7 +34,7 @@ std::string reference(double value, int decimals) {
 // Random doubles of every scale, the doubles around each half unit of the shown decimals
 // (just below, at and just above the exact half), signed zeros, the tiniest subnormals,
 // values around the largest one the integer route takes, and non-finite values.
-TEST(NumberText, FixedIsToCharsFixed) {
+std::vector<double> testValues() {
   std::vector<double> values = {0.0,
                                 -0.0,
                                 0.5,
@@ -86,14 +87,41 @@ TEST(NumberText, FixedIsToCharsFixed) {
       near = std::nextafter(near, 0.0);
     }
   }
+  return values;
+}
+
+TEST(NumberText, FixedIsToCharsFixed) {
   int failures = 0;
-  for (double value : values) {
+  for (double value : testValues()) {
     for (int decimals : {0, 1, 2, 3, 4, 6, 9, 10}) {
       std::string expected = reference(value, decimals);
       std::string actual = fixed(value, decimals);
       if (actual != expected && ++failures <= 40) {
         ADD_FAILURE() << std::hexfloat << value << " with " << decimals << " decimals: " << actual
                       << ", to_chars " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// fixedScaled, which takes a quick route away from the halves, is the count of units that
+// fixed() writes, wherever that count is below 2^53.
+TEST(NumberText, FixedScaledIsTheCountFixedWrites) {
+  int failures = 0;
+  for (double value : testValues()) {
+    for (int decimals : {0, 1, 2, 3, 4, 6, 9}) {
+      if (!std::isfinite(value) || std::fabs(value) * std::pow(10.0, decimals) >= 9e15) {
+        continue;
+      }
+      std::string text = reference(value, decimals);
+      text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+      const long long expected = std::stoll(text);
+      const long long actual = fixedScaled(value, decimals);
+      // fixed() drops the sign of a value that rounds to zero; the count is zero then too.
+      if (actual != expected && ++failures <= 40) {
+        ADD_FAILURE() << std::hexfloat << value << " with " << decimals << " decimals: " << actual
+                      << ", fixed writes " << text;
       }
     }
   }

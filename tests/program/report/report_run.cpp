@@ -76,7 +76,7 @@ bool memoryIsMeasurable(std::string& why) {
   return true;
 }
 
-void expectMillionRowsWithinBudget(const ProgramResult& result) {
+void expectMillionRowsRead(const ProgramResult& result) {
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out.rfind("torivect-report 3.1.0: 1000000 rows from 1 file, 1000000 in the "
@@ -84,6 +84,10 @@ void expectMillionRowsWithinBudget(const ProgramResult& result) {
                              0),
             0u)
       << result.out.substr(0, 200);
+}
+
+void expectMillionRowsWithinBudget(const ProgramResult& result) {
+  expectMillionRowsRead(result);
   EXPECT_LT(result.maxRssKb, static_cast<long>(kMemoryBudget / 1024));
 }
 

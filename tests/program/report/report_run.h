@@ -56,8 +56,9 @@ void expectRefused(const RefusedRun& run);
 // `why` says why not.
 bool memoryIsMeasurable(std::string& why);
 
-// A run of a million rows from one file, all in the statistics: it ended well, its summary
-// says so, and its peak memory stayed within the budget.
+// A run of a million rows from one file, all in the statistics: it ended well and its summary
+// says so; and, for the second, its peak memory stayed within the budget.
+void expectMillionRowsRead(const ProgramResult& result);
 void expectMillionRowsWithinBudget(const ProgramResult& result);
 
 // The bytes of a test fixture in tests/report/data.

@@ -79,13 +79,7 @@ TEST(WideMagnitudes, AMillionRowsAbove655DFromAPipeStayWithin16MB) {
     return decimalText(t0(k)) + " " + axis + " " + decimalText(t1(k)) + " " + axis + "\n";
   };
   const ProgramResult result = runReportOnRows({}, kRows, row);
-  EXPECT_EQ(result.exitStatus, 0) << result.err;
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(result.out.rfind("torivect-report 3.1.0: 1000000 rows from 1 file, 1000000 in the "
-                             "statistics\n",
-                             0),
-            0u)
-      << result.out.substr(0, 200);
+  expectMillionRowsRead(result);
   const std::vector<std::string> medians = summaryCells(result.out, "median magnitude (D)");
   ASSERT_EQ(medians.size(), 3u) << result.out;
   EXPECT_EQ(medians[0], medianText(kRows, t0));
