@@ -1,5 +1,6 @@
 #include "report/csv_output.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "report/number_text.h"
@@ -8,25 +9,26 @@ namespace torivect::report {
 namespace {
 
 // A field that holds a comma, a quote or a line end is quoted, its quotes doubled.
-std::string csvField(const std::string& text) {
+void appendField(std::string& line, const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
-    return text;
+    line += text;
+    return;
   }
-  std::string quoted = "\"";
+  line += '"';
   for (char c : text) {
-    quoted += c;
+    line += c;
     if (c == '"') {
-      quoted += '"';
+      line += '"';
     }
   }
-  return quoted + "\"";
+  line += '"';
 }
 
 // Appends a coordinate with 6 decimals (a negative zero as zero), nothing when not finite.
 void appendCoordinate(std::string& line, double value) {
   line += ',';
   if (std::isfinite(value)) {
-    line += fixed(value, 6);
+    appendFixed(line, value, 6);
   }
 }
 
@@ -42,7 +44,7 @@ void appendVector(std::string& line, bool there, const EyeVector& eye) {
 
 void appendFloat(std::string& line, float value) {
   line += ',';
-  line += shortestFloat(value);
+  appendShortest(line, value);
 }
 
 void appendReading(std::string& line, bool there, float magnitude, float axis) {
@@ -58,14 +60,22 @@ const char* const kUndefined = "-";
 
 void appendMagnitudeAndAxis(std::string& line, const EyeVector& v, double axis) {
   line += ',';
-  line += fixed(v.magnitude, 2);
+  appendFixed(line, v.magnitude, 2);
   line += ',';
-  line += v.shownHundredths == 0.0 ? kUndefined : shownAxis(axis, 2);
+  if (v.shownHundredths == 0.0) {
+    line += kUndefined;
+  } else {
+    appendShownAxis(line, axis, 2);
+  }
 }
 
 void appendDefined(std::string& line, bool defined, double value) {
   line += ',';
-  line += defined ? fixed(value, 2) : kUndefined;
+  if (defined) {
+    appendFixed(line, value, 2);
+  } else {
+    line += kUndefined;
+  }
 }
 
 void appendTarget(std::string& line, const TargetEye* target) {
@@ -104,22 +114,20 @@ std::string csvHeader(const CsvColumns& columns) {
                          : "\n");
 }
 
-std::string csvLine(const EyeOrigin& origin, const CohortRow& row, const CsvColumns& columns,
-                    const TargetEye* target) {
-  const std::string& file = origin.file;
-  const std::int64_t rowInFile = origin.row;
-  std::string line;
-  line.reserve(160);
-  line += csvField(file);
+void appendCsvLine(std::string& line, const EyeOrigin& origin, const CohortRow& row,
+                   const CsvColumns& columns, const TargetEye* target) {
+  appendField(line, origin.file);
   line += ',';
-  line += std::to_string(rowInFile);
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, origin.row);
+  line.append(digits, written.ptr);
   if (columns.id) {
     line += ',';
-    line += csvField(origin.id);
+    appendField(line, origin.id);
   }
   if (columns.group) {
     line += ',';
-    line += csvField(origin.group);
+    appendField(line, origin.group);
   }
   const bool change = row.hasT0 && row.hasT1;
   appendReading(line, row.hasT0, row.t0Magnitude, row.t0Axis);
@@ -139,6 +147,13 @@ std::string csvLine(const EyeOrigin& origin, const CohortRow& row, const CsvColu
     appendTarget(line, target);
   }
   line += '\n';
+}
+
+std::string csvLine(const EyeOrigin& origin, const CohortRow& row, const CsvColumns& columns,
+                    const TargetEye* target) {
+  std::string line;
+  line.reserve(160);
+  appendCsvLine(line, origin, row, columns, target);
   return line;
 }
 

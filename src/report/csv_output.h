@@ -29,5 +29,8 @@ std::string csvHeader(const CsvColumns& columns = {});
 // empty cells where the eye has no target analysis.
 std::string csvLine(const EyeOrigin& origin, const CohortRow& row, const CsvColumns& columns = {},
                     const TargetEye* target = nullptr);
+// The same line appended to the text: a run reuses one buffer for all its lines.
+void appendCsvLine(std::string& line, const EyeOrigin& origin, const CohortRow& row,
+                   const CsvColumns& columns = {}, const TargetEye* target = nullptr);
 
 } // namespace torivect::report

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace torivect::report {
 namespace {
@@ -44,9 +45,10 @@ std::uint64_t scaledRounded(double magnitude, int decimals) {
   return static_cast<std::uint64_t>(quotient);
 }
 
-// The same text as std::to_chars(fixed, decimals) for the values where the integer route is
-// exact; false where it is not taken (too many decimals, too large, not finite).
-bool exactFixed(double value, int decimals, std::string& text) {
+// Appends the same text as std::to_chars(fixed, decimals) for the values where the integer
+// route is exact; false, with the text untouched, where it is not taken (too many decimals,
+// too large, not finite).
+bool appendExactFixed(std::string& text, double value, int decimals) {
   if (decimals < 0 || decimals > kExactDecimals) {
     return false;
   }
@@ -77,29 +79,37 @@ bool exactFixed(double value, int decimals, std::string& text) {
   if (std::signbit(value) && scaled != 0) {
     *--start = '-';
   }
-  text.assign(start, end);
+  text.append(start, end);
   return true;
 }
 
 } // namespace
 
-std::string fixed(double value, int decimals) {
-  std::string text;
-  if (exactFixed(value, decimals, text)) {
-    return text;
+void appendFixed(std::string& text, double value, int decimals) {
+  if (appendExactFixed(text, value, decimals)) {
+    return;
   }
   char buffer[400];
   auto [end, ec] =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   if (ec != std::errc()) {
-    return "?";
+    text += '?';
+    return;
   }
-  text.assign(buffer, end);
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-    text.erase(0, 1);
+  const std::string_view written(buffer, static_cast<std::size_t>(end - buffer));
+  if (written[0] == '-' && written.find_first_not_of("-0.") == std::string_view::npos) {
+    text += written.substr(1);
+    return;
   }
+  text += written;
+}
+
+std::string fixed(double value, int decimals) {
+  std::string text;
+  appendFixed(text, value, decimals);
   return text;
 }
+
 std::int64_t fixedScaled(double value, int decimals) {
   const double limit = 9007199254740992.0 / static_cast<double>(kPowersOfTen[decimals]);
   const double magnitude = std::fabs(value);
@@ -123,15 +133,33 @@ std::int64_t fixedScaled(double value, int decimals) {
   return std::signbit(value) ? -scaled : scaled;
 }
 
+void appendShownAxis(std::string& text, double axis, int decimals) {
+  const std::size_t start = text.size();
+  appendFixed(text, axis, decimals);
+  if (text.compare(start, 3, "180") == 0) {
+    text.resize(start);
+    appendFixed(text, 0.0, decimals);
+  }
+}
+
 std::string shownAxis(double axis, int decimals) {
-  std::string text = fixed(axis, decimals);
-  return text.rfind("180", 0) == 0 ? fixed(0.0, decimals) : text;
+  std::string text;
+  appendShownAxis(text, axis, decimals);
+  return text;
+}
+
+void appendShortest(std::string& text, float value) {
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (ec == std::errc()) {
+    text.append(buffer, end);
+  }
 }
 
 std::string shortestFloat(float value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
+  std::string text;
+  appendShortest(text, value);
+  return text;
 }
 
 } // namespace torivect::report

@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
     csv = &beginOutputFile(*options.csv);
     writeOutput(*csv, csvHeader(columns));
   }
+  std::string csvText; // one buffer for every line, its capacity kept
   InputOptions input = options.input;
   for (std::size_t i = 0; i < options.files.size(); ++i) {
     const std::string& file = options.files[i];
@@ -163,7 +164,9 @@ int main(int argc, char** argv) {
       if (targetSource == TargetSource::None) {
         addRow(cohort, eye.origin, row);
         if (csv != nullptr) {
-          writeOutput(*csv, csvLine(eye.origin, row, columns));
+          csvText.clear();
+          appendCsvLine(csvText, eye.origin, row, columns);
+          writeOutput(*csv, csvText);
         }
         return;
       }
@@ -183,7 +186,9 @@ int main(int argc, char** argv) {
       }
       addRow(cohort, eye.origin, row);
       if (csv != nullptr) {
-        writeOutput(*csv, csvLine(eye.origin, row, columns, &target));
+        csvText.clear();
+        appendCsvLine(csvText, eye.origin, row, columns, &target);
+        writeOutput(*csv, csvText);
       }
     });
     cohort.skippedLines += counts.skippedLines;
