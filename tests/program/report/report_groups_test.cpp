@@ -20,26 +20,6 @@
 namespace torivect::testing {
 namespace {
 
-// Splits at runs of two or more blanks.
-std::vector<std::string> wideSplit(const std::string& text) {
-  std::vector<std::string> cells;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') {
-      ++i;
-    }
-    std::size_t j = text.find("  ", i);
-    if (j == std::string::npos) {
-      j = text.size();
-    }
-    if (j > i) {
-      cells.push_back(text.substr(i, j - i));
-    }
-    i = j;
-  }
-  return cells;
-}
-
 // The cell of a grouped summary: in the table whose title line starts with `title`, the line
 // whose label (without its leading blanks) is `label`, the column named `column`. Empty when
 // there is none.
