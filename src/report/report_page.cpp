@@ -21,11 +21,11 @@ figcaption { font-size: 0.85em; }
 svg { display: block; }
 .notes { font-size: 0.9em; }
 @media screen {
-  .page { padding: 0 16px; }
+  .page { padding: 0 16px; overflow-x: auto; }
   header.page { padding-top: 12px; padding-bottom: 12px; }
   header h1 { font-size: 22px; line-height: 28px; margin: 0 0 4px 0; }
   header p { font-size: 15px; line-height: 20px; margin: 0; overflow-wrap: anywhere; }
-  .plots { display: grid; grid-template-columns: repeat(auto-fit, minmax(360px, 1fr));
+  .plots { display: grid; grid-template-columns: repeat(auto-fit, minmax(min(360px, 100%), 1fr));
            gap: 16px; max-width: 1620px; }
   .plots figure { max-width: 560px; }
   .plots svg.plot { width: 100%; height: auto; }
