@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "report/trigonometry.h"
+
 namespace torivect::report {
 namespace {
 
@@ -32,7 +34,7 @@ std::size_t slot(std::uint64_t pattern) {
 
 AxisTrig directDoubleAngleTrig(double axisDegrees) {
   const double doubleAngle = 2.0 * axisDegrees * std::numbers::pi / 180.0;
-  return {std::cos(doubleAngle), std::sin(doubleAngle)};
+  return {cosine(doubleAngle), sine(doubleAngle)};
 }
 
 AxisTrig doubleAngleTrig(double axisDegrees) {

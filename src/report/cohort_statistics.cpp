@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "report/distributions.h"
+#include "report/trigonometry.h"
 
 namespace torivect::report {
 namespace {
@@ -101,8 +102,8 @@ VectorStatistics summarise(const VectorSample& sample) {
   const auto n = static_cast<double>(sample.n);
   s.centroidX = sample.meanX;
   s.centroidY = sample.meanY;
-  s.centroidMagnitude = std::hypot(s.centroidX, s.centroidY);
-  double angle = degrees(std::atan2(s.centroidY, s.centroidX));
+  s.centroidMagnitude = hypotenuse(s.centroidX, s.centroidY);
+  double angle = degrees(arcTangent2(s.centroidY, s.centroidX));
   s.centroidAxis = axisModulo180(angle / 2.0);
 
   s.meanMagnitude = sample.meanShown;
@@ -138,13 +139,13 @@ VectorStatistics summarise(const VectorSample& sample) {
   }
   s.ellipseStatus = EllipseStatus::Available;
   const double half = (sxx - syy) / 2.0;
-  const double root = std::hypot(half, sxy);
+  const double root = hypotenuse(half, sxy);
   const double lambdaMajor = trace / 2.0 + root;
   const double lambdaMinor = std::max(0.0, trace / 2.0 - root);
   s.hasOrientation = 2.0 * root > kEqualSpread * trace;
   double orientation = 0.0;
   if (s.hasOrientation) {
-    orientation = degrees(std::atan2(2.0 * sxy, sxx - syy)) / 2.0;
+    orientation = degrees(arcTangent2(2.0 * sxy, sxx - syy)) / 2.0;
     if (orientation < 0.0) {
       orientation += 180.0;
     }

@@ -1,9 +1,135 @@
 #include "report/distributions.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+
+#include "report/double_double.h"
 
 namespace torivect::report {
 namespace {
+
+constexpr double kInfinity = std::bit_cast<double>(std::uint64_t{0x7FF0'0000'0000'0000u});
+constexpr DoubleDouble kLn2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
+constexpr DoubleDouble kHalfLnTwoPi = {0x1.d67f1c864beb5p-1, -0x1.65b5a1b7ff5dfp-55};
+constexpr double kStirlingFrom = 16.0;
+
+double magnitude(double x) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & 0x7FFF'FFFF'FFFF'FFFFu);
+}
+
+bool negative(double x) {
+  return (std::bit_cast<std::uint64_t>(x) >> 63) != 0;
+}
+
+// A finite whole number (every double of 2^52 or more is one).
+bool wholeNumber(double x) {
+  const double ax = magnitude(x);
+  if (!(ax < kInfinity)) {
+    return false;
+  }
+  if (ax >= 0x1p52) {
+    return true;
+  }
+  constexpr double kShifter = 0x1p52;
+  const double truncated = (ax + kShifter) - kShifter; // nearest whole number
+  return truncated == ax;
+}
+
+// 1 / n in double-double.
+DoubleDouble reciprocal(double n) {
+  return divide({1.0, 0.0}, {n, 0.0});
+}
+
+// ln x for a finite x > 0, to about 2^-75 relative: x = 2^k m with m in [sqrt(1/2), sqrt(2)),
+// ln m = 2 atanh(s) = 2 s (1 + z/3 + z^2/5 + ...) with s = (m - 1)/(m + 1), z = s^2 <= 0.0295;
+// the terms up to z^2/7 in double-double, the rest (below 2^-17 of the sum) in double.
+DoubleDouble logDoubleDouble(double x) {
+  int k = 0;
+  if (x < 0x1p-1022) {
+    x *= 0x1p54;
+    k = -54;
+  }
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  k += static_cast<int>(bits >> 52) - 1023;
+  double m = std::bit_cast<double>((bits & 0x000F'FFFF'FFFF'FFFFu) | 0x3FF0'0000'0000'0000u);
+  if (m > 0x1.6a09e667f3bcdp+0) {
+    m *= 0.5;
+    ++k;
+  }
+  const double f = m - 1.0; // exact
+  // s = f / (2 + f), the denominator exact in double-double.
+  const DoubleDouble d = twoSum(2.0, f);
+  const double sh = f / d.hi;
+  const DoubleDouble p = twoProduct(sh, d.hi);
+  const double remainder = ((f - p.hi) - p.lo) - sh * d.lo;
+  const DoubleDouble s = quickTwoSum(sh, remainder / d.hi);
+  const DoubleDouble z = multiply(s, s);
+  double tail = 0.0;
+  for (int j = 29; j >= 9; j -= 2) {
+    tail = tail * z.hi + 1.0 / j;
+  }
+  DoubleDouble q = add(reciprocal(7.0), tail * z.hi);
+  q = add(multiply(q, z), reciprocal(5.0));
+  q = add(multiply(q, z), reciprocal(3.0));
+  const DoubleDouble series = multiply(multiply(s, z), q);
+  DoubleDouble lnM = add(s, series);
+  lnM = {2.0 * lnM.hi, 2.0 * lnM.lo};
+  if (k == 0) {
+    return lnM;
+  }
+  const double dk = k;
+  DoubleDouble kLn = twoProduct(dk, kLn2.hi);
+  kLn.lo += dk * kLn2.lo;
+  return add(quickTwoSum(kLn.hi, kLn.lo), lnM);
+}
+
+// e^t rounded to a double, t = hi + lo with -746 <= hi <= 710: t = k ln 2 + r, |r| <= 0.35;
+// e^(r/256) - 1 by its series in double-double, squared back eight times as
+// (1 + e)^2 - 1 = e (2 + e), which keeps the relative error; then 2^k (1 + e).
+double expDoubleDouble(DoubleDouble t) {
+  constexpr double kInverseLn2 = 0x1.71547652b82fep+0;
+  constexpr double kShifter = 6755399441055744.0; // 1.5 * 2^52
+  const double n = (t.hi * kInverseLn2 + kShifter) - kShifter;
+  DoubleDouble nLn = twoProduct(n, kLn2.hi);
+  nLn.lo += n * kLn2.lo;
+  DoubleDouble r = add(t, negate(quickTwoSum(nLn.hi, nLn.lo)));
+  r = {r.hi * 0x1p-8, r.lo * 0x1p-8};
+  // e^r - 1 = r (1 + r/2 (1 + r/3 (1 + ... (1 + r/11)))).
+  DoubleDouble e = {1.0, 0.0};
+  for (int j = 11; j >= 2; --j) {
+    e = add(divide(multiply(e, r), {static_cast<double>(j), 0.0}), 1.0);
+  }
+  e = multiply(e, r);
+  for (int square = 0; square < 8; ++square) {
+    e = multiply(e, add(e, 2.0));
+  }
+  const DoubleDouble value = add(e, 1.0);
+  return scaleByPowerOfTwo(value.hi + value.lo, static_cast<int>(n));
+}
+
+// ln Gamma(x) for x >= 16 in double-double, by Stirling's series:
+// (x - 1/2) ln x - x + ln(2 pi)/2 + sum B_2k / (2k (2k - 1) x^(2k - 1)), k = 1..9; the first
+// term of the sum in double-double, the others (below 3e-6) in double. The error is below
+// 2^-70 absolute.
+DoubleDouble stirling(DoubleDouble x) {
+  constexpr double kTerms[] = {-1.0 / 360.0,       1.0 / 1260.0,      -1.0 / 1680.0,
+                               1.0 / 1188.0,       -691.0 / 360360.0, 1.0 / 156.0,
+                               -3617.0 / 122400.0, 43867.0 / 244188.0};
+  const DoubleDouble lnX = add(logDoubleDouble(x.hi), x.lo / x.hi);
+  DoubleDouble result = multiply(add(x, -0.5), lnX);
+  result = add(result, negate(x));
+  result = add(result, kHalfLnTwoPi);
+  const DoubleDouble inverse = divide({1.0, 0.0}, x);
+  const double w = inverse.hi * inverse.hi;
+  double rest = 0.0;
+  for (int j = 7; j >= 0; --j) {
+    rest = rest * w + kTerms[j];
+  }
+  rest *= w * inverse.hi;
+  result = add(result, divide(inverse, {12.0, 0.0}));
+  return add(result, rest);
+}
 
 // The continued fraction of I_x(a, b), evaluated by the modified Lentz method: it converges
 // quickly for x < (a + 1) / (a + b + 2).
@@ -50,23 +176,110 @@ double betaContinuedFraction(double x, double a, double b) {
 } // namespace
 
 double power(double base, double exponent) {
-  return std::pow(base, exponent);
+  if (exponent == 0.0 || base == 1.0) {
+    return 1.0;
+  }
+  if (base != base || exponent != exponent) {
+    return base + exponent;
+  }
+  const double ax = magnitude(base);
+  const double ay = magnitude(exponent);
+  const bool whole = wholeNumber(exponent);
+  const bool odd = whole && ay < 0x1p53 && (static_cast<std::int64_t>(ay) & 1) != 0;
+  const bool minus = negative(base) && odd;
+  if (ay == kInfinity) {
+    if (ax == 1.0) {
+      return 1.0;
+    }
+    return (ax < 1.0) == negative(exponent) ? kInfinity : 0.0;
+  }
+  if (ax == 0.0 || ax == kInfinity) {
+    // 0^y and inf^y: 0 or inf by the sign of y (and of 0 for inf), the sign of base for odd y.
+    const bool large = (ax == 0.0) == negative(exponent);
+    const double value = large ? kInfinity : 0.0;
+    return minus ? -value : value;
+  }
+  if (negative(base) && !whole) {
+    return (base - base) / (base - base);
+  }
+  const DoubleDouble l = logDoubleDouble(ax);
+  const double estimate = exponent * l.hi;
+  if (estimate > 1000.0) {
+    return minus ? -kInfinity : kInfinity;
+  }
+  if (estimate < -1100.0) {
+    return minus ? -0.0 : 0.0;
+  }
+  DoubleDouble t = twoProduct(exponent, l.hi);
+  t.lo += exponent * l.lo;
+  const double value = expDoubleDouble(quickTwoSum(t.hi, t.lo));
+  return minus ? -value : value;
 }
 
 double logOnePlus(double value) {
-  return std::log1p(value);
+  if (value != value || value == kInfinity) {
+    return value + value;
+  }
+  if (value <= -1.0) {
+    return value == -1.0 ? -kInfinity : (value - value) / (value - value);
+  }
+  if (magnitude(value) < 0x1p-54) {
+    return value;
+  }
+  const DoubleDouble u = twoSum(1.0, value);
+  return add(logDoubleDouble(u.hi), u.lo / u.hi).hi;
 }
 
 double logarithm(double value) {
-  return std::log(value);
+  if (value != value || value == kInfinity) {
+    return value + value;
+  }
+  if (value <= 0.0) {
+    return value == 0.0 ? -kInfinity : (value - value) / (value - value);
+  }
+  return logDoubleDouble(value).hi;
 }
 
 double exponential(double value) {
-  return std::exp(value);
+  if (value != value) {
+    return value + value;
+  }
+  if (value > 710.0) {
+    return kInfinity;
+  }
+  if (value < -746.0) {
+    return 0.0;
+  }
+  return expDoubleDouble({value, 0.0});
 }
 
 double logGamma(double value) {
-  return std::lgamma(value);
+  if (value != value || value == kInfinity) {
+    return value + value;
+  }
+  if (value <= 0.0) {
+    return value == 0.0 ? kInfinity : (value - value) / (value - value);
+  }
+  if (value == 1.0 || value == 2.0) {
+    return 0.0;
+  }
+  if (value > 0x1p990) {
+    return value * (logarithm(value) - 1.0);
+  }
+  // ln Gamma(x) = ln Gamma(x + n) - ln(x (x + 1) ... (x + n - 1)), x + n >= 16.
+  DoubleDouble shifted = {value, 0.0};
+  DoubleDouble product = {1.0, 0.0};
+  bool shiftedAny = false;
+  while (shifted.hi < kStirlingFrom) {
+    product = shiftedAny ? multiply(product, shifted) : shifted;
+    shiftedAny = true;
+    shifted = add(shifted, 1.0);
+  }
+  DoubleDouble result = stirling(shifted);
+  if (shiftedAny) {
+    result = add(result, negate(add(logDoubleDouble(product.hi), product.lo / product.hi)));
+  }
+  return result.hi;
 }
 
 double incompleteBeta(double x, double a, double b) {

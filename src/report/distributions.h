@@ -4,23 +4,34 @@
 // the exponential, the logarithm of the gamma function, the regularised incomplete beta
 // function, the F distribution with 2 and m degrees of freedom (its 95% quantile and upper
 // tail) and the two-sided tail of Student's t distribution. No other file of the report calls
-// the standard library for these.
+// the standard library for these, nor for the roots and trigonometric functions, which are in
+// trigonometry.h. Both are the project's own code on IEEE basic operations (see there), so
+// that every platform gets the same bits.
 
 namespace torivect::report {
 
-// base to the power exponent.
+// base to the power exponent, with C's pow's special cases: e^(exponent ln |base|), the
+// logarithm to about 2^-75 and the product in double-double. Below 0.52 ulp (1 ulp for a
+// subnormal result).
 double power(double base, double exponent);
 
-// ln(1 + value), accurate for small values.
+// ln(1 + value), accurate for small values: 1 + value exactly in double-double, then as
+// logarithm. Below 0.51 ulp.
 double logOnePlus(double value);
 
-// ln(value), value > 0.
+// ln(value), value > 0 (0 gives -infinity, a negative value a not-a-number): value = 2^k m,
+// m in [sqrt(1/2), sqrt(2)), ln m by the series of 2 atanh((m - 1)/(m + 1)) in double-double.
+// Below 0.51 ulp.
 double logarithm(double value);
 
-// e to the power value.
+// e to the power value: value = k ln 2 + r, e^(r/256) by its series in double-double squared
+// eight times, times 2^k. Below 0.51 ulp (1 ulp for a subnormal result).
 double exponential(double value);
 
-// ln |Gamma(value)|, value > 0.
+// ln Gamma(value), value > 0 (0 gives +infinity, a negative value a not-a-number): Stirling's
+// series from 16 up, below that ln Gamma(x + n) - ln(x (x + 1) ... (x + n - 1)), all in
+// double-double; exactly 0 at 1 and 2. Below 1 ulp + 2^-66 absolute (so relatively worse only
+// next to the zeros at 1 and 2, where the result is below 2^-13).
 double logGamma(double value);
 
 // The regularised incomplete beta function I_x(a, b): the integral of t^(a-1) (1-t)^(b-1)

@@ -9,6 +9,7 @@
 #include "report/shown_text.h"
 #include "report/summary_table.h"
 #include "report/svg_element.h"
+#include "report/trigonometry.h"
 
 namespace torivect::report {
 namespace {
@@ -55,8 +56,8 @@ void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& fr
     svg += SvgElement("line")
                .number("x1", kCentreX, 1)
                .number("y1", kCentreY, 1)
-               .number("x2", kCentreX + kRadius * std::cos(angle), 1)
-               .number("y2", kCentreY - kRadius * std::sin(angle), 1)
+               .number("x2", kCentreX + kRadius * cosine(angle), 1)
+               .number("y2", kCentreY - kRadius * sine(angle), 1)
                .empty();
   }
   svg += "</g>\n<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#333333\" "
@@ -65,8 +66,8 @@ void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& fr
     double angle = 2.0 * axis * std::numbers::pi / 180.0;
     std::string label = axis == 0 ? "0/180" : std::to_string(axis);
     svg += SvgElement("text")
-               .number("x", kCentreX + (kRadius + 18.0) * std::cos(angle), 1)
-               .number("y", kCentreY - (kRadius + 18.0) * std::sin(angle) + 4.0, 1)
+               .number("x", kCentreX + (kRadius + 18.0) * cosine(angle), 1)
+               .number("y", kCentreY - (kRadius + 18.0) * sine(angle) + 4.0, 1)
                .around(label);
   }
   // The ring labels lie on the bisector between the spokes of plus axes 30 and 45, among
@@ -83,8 +84,8 @@ void addRingsAndSpokes(std::string& svg, const PlotScale& scale, const Frame& fr
     // scale that is no whole step, with the scale as given.
     const bool whole = std::fabs(ring / scale.step - std::round(ring / scale.step)) < 1e-6;
     svg += SvgElement("text")
-               .number("x", kCentreX + r * std::cos(labelAngle), 1)
-               .number("y", kCentreY - r * std::sin(labelAngle) - 3.0, 1)
+               .number("x", kCentreX + r * cosine(labelAngle), 1)
+               .number("y", kCentreY - r * sine(labelAngle) - 3.0, 1)
                .around(
                    (whole ? ringLabel(ring, scale.step) : shortestFloat(static_cast<float>(ring))) +
                    " D");
@@ -213,7 +214,7 @@ std::string symbolElement(std::size_t k, double cx, double cy, double r,
     for (int i = 0; i < 10; ++i) {
       const double radius = i % 2 == 0 ? 1.35 : 0.6;
       const double angle = (-90.0 + 36.0 * i) * std::numbers::pi / 180.0;
-      all[7].push_back({radius * std::cos(angle), radius * std::sin(angle)});
+      all[7].push_back({radius * cosine(angle), radius * sine(angle)});
     }
     return all;
   }();

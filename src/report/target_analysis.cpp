@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "report/number_text.h"
+#include "report/trigonometry.h"
 
 namespace torivect::report {
 namespace {
@@ -31,7 +32,7 @@ bool finiteVector(const EyeVector& v) {
 } // namespace
 
 double vectorAxis(const EyeVector& v) {
-  return axisModulo180(degrees(std::atan2(v.y, v.x)) / 2.0);
+  return axisModulo180(degrees(arcTangent2(v.y, v.x)) / 2.0);
 }
 
 std::int64_t shownAngleOfError(double ae) {
@@ -70,7 +71,7 @@ TargetEye targetEye(const CohortRow& row, float targetMagnitude, float targetAxi
   if (!eye.siaZero) {
     // The double angle between them, in [-180, 180]; half of it is the difference of the
     // axes, and -90 is the same difference as 90.
-    double ae = degrees(std::atan2(cross, dot)) / 2.0;
+    double ae = degrees(arcTangent2(cross, dot)) / 2.0;
     eye.ae = ae <= -90.0 ? ae + 180.0 : ae;
   }
   eye.ci = sia / tia;

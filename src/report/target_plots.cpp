@@ -11,6 +11,7 @@
 #include "report/summary_table.h"
 #include "report/svg_element.h"
 #include "report/target_table.h"
+#include "report/trigonometry.h"
 
 namespace torivect::report {
 namespace {
@@ -93,12 +94,12 @@ const VectorStatistics& statsOf(const TargetStatistics& stats, TargetVector vect
 
 // A double-angle point (x, y) at its single angle: the magnitude at the axis itself.
 PlotPoint singleAngle(double x, double y, double pixelsPerDioptre) {
-  const double magnitude = std::hypot(x, y);
+  const double magnitude = hypotenuse(x, y);
   // The plus axis in [0, pi): the upper half circle.
-  double axis = std::atan2(y, x) / 2.0;
+  double axis = arcTangent2(y, x) / 2.0;
   axis = axis < 0.0 ? axis + std::numbers::pi : axis;
-  return {kPolarX + magnitude * pixelsPerDioptre * std::cos(axis),
-          kPolarY - magnitude * pixelsPerDioptre * std::sin(axis)};
+  return {kPolarX + magnitude * pixelsPerDioptre * cosine(axis),
+          kPolarY - magnitude * pixelsPerDioptre * sine(axis)};
 }
 
 void addHalfRings(std::string& svg, const PlotScale& scale, double pixelsPerDioptre) {
@@ -114,16 +115,16 @@ void addHalfRings(std::string& svg, const PlotScale& scale, double pixelsPerDiop
     svg += SvgElement("line")
                .number("x1", kPolarX, 1)
                .number("y1", kPolarY, 1)
-               .number("x2", kPolarX + kPolarRadius * std::cos(radians(axis)), 1)
-               .number("y2", kPolarY - kPolarRadius * std::sin(radians(axis)), 1)
+               .number("x2", kPolarX + kPolarRadius * cosine(radians(axis)), 1)
+               .number("y2", kPolarY - kPolarRadius * sine(radians(axis)), 1)
                .empty();
   }
   svg += "</g>\n<g font-family=\"sans-serif\" font-size=\"11\" fill=\"#333333\" "
          "text-anchor=\"middle\">\n";
   for (int axis = 0; axis <= 180; axis += 15) {
     svg += SvgElement("text")
-               .number("x", kPolarX + (kPolarRadius + 14.0) * std::cos(radians(axis)), 1)
-               .number("y", kPolarY - (kPolarRadius + 14.0) * std::sin(radians(axis)) + 4.0, 1)
+               .number("x", kPolarX + (kPolarRadius + 14.0) * cosine(radians(axis)), 1)
+               .number("y", kPolarY - (kPolarRadius + 14.0) * sine(radians(axis)) + 4.0, 1)
                .around(std::to_string(axis));
   }
   // The ring labels under the baseline, right of the centre.
@@ -230,7 +231,7 @@ std::string polarPlot(TargetVector vector, const TargetSample& sample,
   if (s.n > 0) {
     const double r = s.centroidMagnitude * pixelsPerDioptre;
     const double a = radians(s.centroidAxis);
-    svg += diamond(kPolarX + r * std::cos(a), kPolarY - r * std::sin(a), 5.0);
+    svg += diamond(kPolarX + r * cosine(a), kPolarY - r * sine(a), 5.0);
   }
   svg += "<g font-family=\"sans-serif\" font-size=\"12\" fill=\"#000000\">\n";
   svg += SvgElement("circle")
