@@ -18,3 +18,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 find_program(TORIVECT_QEMU_AARCH64 qemu-aarch64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TORIVECT_QEMU_AARCH64} -L /usr/aarch64-linux-gnu)
+
+# CLI11 is header-only: the report builds with the host's headers (Debian's libcli11-dev).
+set(TORIVECT_CLI11_HEADERS /usr/include/CLI CACHE PATH "CLI11's headers, used for the target")

@@ -10,6 +10,9 @@ namespace torivect::report {
 namespace {
 
 constexpr double kInfinity = std::bit_cast<double>(std::uint64_t{0x7FF0'0000'0000'0000u});
+// Every not-a-number result is this one (positive, quiet): platforms differ in the sign and
+// payload of the one an operation makes.
+constexpr double kNotANumber = std::bit_cast<double>(std::uint64_t{0x7FF8'0000'0000'0000u});
 constexpr DoubleDouble kLn2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 constexpr DoubleDouble kHalfLnTwoPi = {0x1.d67f1c864beb5p-1, -0x1.65b5a1b7ff5dfp-55};
 constexpr double kStirlingFrom = 16.0;
@@ -180,7 +183,7 @@ double power(double base, double exponent) {
     return 1.0;
   }
   if (base != base || exponent != exponent) {
-    return base + exponent;
+    return kNotANumber;
   }
   const double ax = magnitude(base);
   const double ay = magnitude(exponent);
@@ -200,7 +203,7 @@ double power(double base, double exponent) {
     return minus ? -value : value;
   }
   if (negative(base) && !whole) {
-    return (base - base) / (base - base);
+    return kNotANumber;
   }
   const DoubleDouble l = logDoubleDouble(ax);
   const double estimate = exponent * l.hi;
@@ -218,10 +221,10 @@ double power(double base, double exponent) {
 
 double logOnePlus(double value) {
   if (value != value || value == kInfinity) {
-    return value + value;
+    return value == kInfinity ? value : kNotANumber;
   }
   if (value <= -1.0) {
-    return value == -1.0 ? -kInfinity : (value - value) / (value - value);
+    return value == -1.0 ? -kInfinity : kNotANumber;
   }
   if (magnitude(value) < 0x1p-54) {
     return value;
@@ -232,17 +235,17 @@ double logOnePlus(double value) {
 
 double logarithm(double value) {
   if (value != value || value == kInfinity) {
-    return value + value;
+    return value == kInfinity ? value : kNotANumber;
   }
   if (value <= 0.0) {
-    return value == 0.0 ? -kInfinity : (value - value) / (value - value);
+    return value == 0.0 ? -kInfinity : kNotANumber;
   }
   return logDoubleDouble(value).hi;
 }
 
 double exponential(double value) {
   if (value != value) {
-    return value + value;
+    return value == kInfinity ? value : kNotANumber;
   }
   if (value > 710.0) {
     return kInfinity;
@@ -255,10 +258,10 @@ double exponential(double value) {
 
 double logGamma(double value) {
   if (value != value || value == kInfinity) {
-    return value + value;
+    return value == kInfinity ? value : kNotANumber;
   }
   if (value <= 0.0) {
-    return value == 0.0 ? kInfinity : (value - value) / (value - value);
+    return value == 0.0 ? kInfinity : kNotANumber;
   }
   if (value == 1.0 || value == 2.0) {
     return 0.0;

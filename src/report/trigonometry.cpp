@@ -9,6 +9,9 @@ namespace torivect::report {
 namespace {
 
 constexpr double kInfinity = std::bit_cast<double>(std::uint64_t{0x7FF0'0000'0000'0000u});
+// Every not-a-number result is this one (positive, quiet): platforms differ in the sign and
+// payload of the one an operation makes.
+constexpr double kNotANumber = std::bit_cast<double>(std::uint64_t{0x7FF8'0000'0000'0000u});
 
 double magnitude(double x) {
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & 0x7FFF'FFFF'FFFF'FFFFu);
@@ -178,7 +181,7 @@ double arcTangent(double x) {
                            -0x1.2b4442c6a6c2fp-5, 0x1.0ad3ae322da11p-6};
   const double ax = magnitude(x);
   if (ax != ax) {
-    return x + x;
+    return kNotANumber;
   }
   if (ax >= 0x1p66) {
     return negative(x) ? -(kAtanHigh[3] + kAtanLow[3]) : kAtanHigh[3] + kAtanLow[3];
@@ -223,7 +226,7 @@ double hypotenuse(double x, double y) {
     return kInfinity;
   }
   if (ax != ax || ay != ay) {
-    return ax + ay;
+    return kNotANumber;
   }
   if (ay > ax) {
     const double t = ax;
@@ -258,7 +261,7 @@ double hypotenuse(double x, double y) {
 double sine(double x) {
   const double ax = magnitude(x);
   if (!(ax < kInfinity)) {
-    return x - x;
+    return kNotANumber;
   }
   if (ax <= 0x1.921fb54442d18p-1) {
     return ax < 0x1p-27 ? x : kernelSine(x, 0.0);
@@ -279,7 +282,7 @@ double sine(double x) {
 double cosine(double x) {
   const double ax = magnitude(x);
   if (!(ax < kInfinity)) {
-    return x - x;
+    return kNotANumber;
   }
   if (ax <= 0x1.921fb54442d18p-1) {
     return ax < 0x1p-27 ? 1.0 : kernelCosine(x, 0.0);
@@ -304,7 +307,7 @@ double arcTangent2(double y, double x) {
   const double ax = magnitude(x);
   const double ay = magnitude(y);
   if (ax != ax || ay != ay) {
-    return x + y;
+    return kNotANumber;
   }
   if (x == 1.0) {
     return arcTangent(y);

@@ -107,6 +107,11 @@ struct Bits {
     const auto span = static_cast<std::uint64_t>(high - low + 1);
     const int e = low + static_cast<int>(next() % span);
     const std::uint64_t significand = next() & 0x000F'FFFF'FFFF'FFFFu;
+    if (e < -1022) {
+      // A subnormal: the significand's top bit at 2^e.
+      const int drop = -1022 - e;
+      return std::bit_cast<double>(((significand | 0x0010'0000'0000'0000u) >> drop));
+    }
     return std::bit_cast<double>(significand | (static_cast<std::uint64_t>(e + 1023) << 52));
   }
   double sign(double v) { return (next() & 1) != 0 ? -v : v; }
