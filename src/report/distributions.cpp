@@ -39,10 +39,13 @@ bool wholeNumber(double x) {
   return truncated == ax;
 }
 
-// 1 / n in double-double.
-DoubleDouble reciprocal(double n) {
-  return divide({1.0, 0.0}, {n, 0.0});
-}
+// 1/3, 1/5 and 1/7 in double-double; 1/9 to 1/29 in double.
+constexpr DoubleDouble kThird = {0x1.5555555555555p-2, 0x1.5555555555555p-56};
+constexpr DoubleDouble kFifth = {0x1.999999999999ap-3, -0x1.999999999999ap-57};
+constexpr DoubleDouble kSeventh = {0x1.2492492492492p-3, 0x1.2492492492492p-57};
+constexpr double kOddReciprocals[] = {1.0 / 9.0,  1.0 / 11.0, 1.0 / 13.0, 1.0 / 15.0,
+                                      1.0 / 17.0, 1.0 / 19.0, 1.0 / 21.0, 1.0 / 23.0,
+                                      1.0 / 25.0, 1.0 / 27.0, 1.0 / 29.0};
 
 // ln x for a finite x > 0, to about 2^-75 relative: x = 2^k m with m in [sqrt(1/2), sqrt(2)),
 // ln m = 2 atanh(s) = 2 s (1 + z/3 + z^2/5 + ...) with s = (m - 1)/(m + 1), z = s^2 <= 0.0295;
@@ -69,12 +72,12 @@ DoubleDouble logDoubleDouble(double x) {
   const DoubleDouble s = quickTwoSum(sh, remainder / d.hi);
   const DoubleDouble z = multiply(s, s);
   double tail = 0.0;
-  for (int j = 29; j >= 9; j -= 2) {
-    tail = tail * z.hi + 1.0 / j;
+  for (int j = 10; j >= 0; --j) {
+    tail = tail * z.hi + kOddReciprocals[j];
   }
-  DoubleDouble q = add(reciprocal(7.0), tail * z.hi);
-  q = add(multiply(q, z), reciprocal(5.0));
-  q = add(multiply(q, z), reciprocal(3.0));
+  DoubleDouble q = add(kSeventh, tail * z.hi);
+  q = add(multiply(q, z), kFifth);
+  q = add(multiply(q, z), kThird);
   const DoubleDouble series = multiply(multiply(s, z), q);
   DoubleDouble lnM = add(s, series);
   lnM = {2.0 * lnM.hi, 2.0 * lnM.lo};
@@ -240,7 +243,44 @@ double logarithm(double value) {
   if (value <= 0.0) {
     return value == 0.0 ? -kInfinity : kNotANumber;
   }
-  return logDoubleDouble(value).hi;
+  // fdlibm's: value = 2^k (1 + f), 1 + f in [sqrt(1/2), sqrt(2)), s = f / (2 + f),
+  // ln(1 + f) = f - f^2/2 + s (f^2/2 + R(s^2)) with its minimax R; k ln 2 in two parts, the
+  // first exact for any k. A tenth of the double-double logarithm's time: the report takes
+  // one per eye.
+  constexpr double kLn2High = 0x1.62e42feep-1;
+  constexpr double kLn2Low = 0x1.a39ef35793c76p-33;
+  constexpr double kLg1 = 0x1.5555555555593p-1;
+  constexpr double kLg2 = 0x1.999999997fa04p-2;
+  constexpr double kLg3 = 0x1.2492494229359p-2;
+  constexpr double kLg4 = 0x1.c71c51d8e78afp-3;
+  constexpr double kLg5 = 0x1.7466496cb03dep-3;
+  constexpr double kLg6 = 0x1.39a09d078c69fp-3;
+  constexpr double kLg7 = 0x1.2f112df3e5244p-3;
+  int k = 0;
+  if (value < 0x1p-1022) {
+    value *= 0x1p54;
+    k = -54;
+  }
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  k += static_cast<int>(bits >> 52) - 1023;
+  double m = std::bit_cast<double>((bits & 0x000F'FFFF'FFFF'FFFFu) | 0x3FF0'0000'0000'0000u);
+  if (m > 0x1.6a09e667f3bcdp+0) {
+    m *= 0.5;
+    ++k;
+  }
+  const double f = m - 1.0; // exact
+  const double dk = k;
+  if (f == 0.0) {
+    return dk * kLn2High + dk * kLn2Low;
+  }
+  const double s = f / (2.0 + f);
+  const double z = s * s;
+  const double w = z * z;
+  const double t1 = w * (kLg2 + w * (kLg4 + w * kLg6));
+  const double t2 = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)));
+  const double r = t2 + t1;
+  const double halfSquare = 0.5 * f * f;
+  return dk * kLn2High - ((halfSquare - (s * (halfSquare + r) + dk * kLn2Low)) - f);
 }
 
 double exponential(double value) {

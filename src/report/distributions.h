@@ -19,9 +19,9 @@ double power(double base, double exponent);
 // logarithm. Below 0.51 ulp.
 double logOnePlus(double value);
 
-// ln(value), value > 0 (0 gives -infinity, a negative value a not-a-number): value = 2^k m,
-// m in [sqrt(1/2), sqrt(2)), ln m by the series of 2 atanh((m - 1)/(m + 1)) in double-double.
-// Below 0.51 ulp.
+// ln(value), value > 0 (0 gives -infinity, a negative value a not-a-number): fdlibm's
+// reduction to [sqrt(1/2), sqrt(2)) and its polynomial in double. Below 1 ulp. (power,
+// logOnePlus and logGamma take the logarithm in double-double instead, to about 2^-75.)
 double logarithm(double value);
 
 // e to the power value: value = k ln 2 + r, e^(r/256) by its series in double-double squared
