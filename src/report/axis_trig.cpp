@@ -34,7 +34,8 @@ std::size_t slot(std::uint64_t pattern) {
 
 AxisTrig directDoubleAngleTrig(double axisDegrees) {
   const double doubleAngle = 2.0 * axisDegrees * std::numbers::pi / 180.0;
-  return {cosine(doubleAngle), sine(doubleAngle)};
+  const SineCosine both = sineAndCosine(doubleAngle);
+  return {both.cos, both.sin};
 }
 
 AxisTrig doubleAngleTrig(double axisDegrees) {

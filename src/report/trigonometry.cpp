@@ -300,6 +300,32 @@ double cosine(double x) {
   }
 }
 
+SineCosine sineAndCosine(double x) {
+  const double ax = magnitude(x);
+  if (!(ax < kInfinity)) {
+    return {kNotANumber, kNotANumber};
+  }
+  if (ax <= 0x1.921fb54442d18p-1) {
+    if (ax < 0x1p-27) {
+      return {x, 1.0};
+    }
+    return {kernelSine(x, 0.0), kernelCosine(x, 0.0)};
+  }
+  const Reduced reduced = reduce(x);
+  const double s = kernelSine(reduced.r.hi, reduced.r.lo);
+  const double c = kernelCosine(reduced.r.hi, reduced.r.lo);
+  switch (reduced.quadrant) {
+  case 0:
+    return {s, c};
+  case 1:
+    return {c, -s};
+  case 2:
+    return {-s, -c};
+  default:
+    return {-c, s};
+  }
+}
+
 double arcTangent2(double y, double x) {
   constexpr double kPi = 0x1.921fb54442d18p+1;
   constexpr double kPiLow = 0x1.1a62633145c07p-53;

@@ -25,6 +25,13 @@ double hypotenuse(double x, double y);
 double sine(double x);
 double cosine(double x);
 
+// Both of the same x, with one reduction: bit for bit sine(x) and cosine(x).
+struct SineCosine {
+  double sin = 0.0;
+  double cos = 0.0;
+};
+SineCosine sineAndCosine(double x);
+
 // The angle of the point (x, y) in radians, in [-pi, pi], with the signs of zeros and the
 // infinities as C's atan2: fdlibm's reduction of atan(y/x) to four intervals and its
 // polynomial. Below 2 ulp (the quotient y/x adds half an ulp to the arctangent's one).

@@ -143,6 +143,27 @@ TEST(ElementaryFunctions, SweepsWithinTheirBounds) {
   }
 }
 
+// The pair of one reduction is the two functions' results, bit for bit, on every case of
+// both (a not-a-number as a not-a-number).
+TEST(ElementaryFunctions, SineAndCosineArePairedBitForBit) {
+  std::vector<Case> cases = hardCases(Function::Sine);
+  const std::vector<Case> sweep = sweepCases(Function::Sine, 100000);
+  cases.insert(cases.end(), sweep.begin(), sweep.end());
+  int failures = 0;
+  for (const Case& c : cases) {
+    const SineCosine both = sineAndCosine(c.x);
+    if (std::bit_cast<std::uint64_t>(both.sin) != std::bit_cast<std::uint64_t>(sine(c.x)) ||
+        std::bit_cast<std::uint64_t>(both.cos) != std::bit_cast<std::uint64_t>(cosine(c.x))) {
+      if (++failures <= 20) {
+        ADD_FAILURE() << "sineAndCosine(" << hexOf(c.x) << ") = {" << hexOf(both.sin) << ", "
+                      << hexOf(both.cos) << "}, apart " << hexOf(sine(c.x)) << ", "
+                      << hexOf(cosine(c.x));
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
 // Results that hold exactly whatever the library: odd and even symmetry, the exact results
 // the report depends on, and correctly rounded values of an exact reduction where glibc errs.
 TEST(ElementaryFunctions, ExactValuesAndSymmetries) {
