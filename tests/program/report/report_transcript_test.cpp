@@ -37,11 +37,13 @@ void expectSummaryRefused(const std::string& directory, std::vector<std::string>
 }
 
 // The summaries of the fixtures: the worked example (its figures are checked one by one in
-// WorkedExampleFigures), two eyes (no ellipses: too few), and eyes all on one axis of the
+// WorkedExampleFigures), two eyes (no ellipses: too few), eyes all on one axis of the
 // plot (no ellipses: singular, for the change too, whose axes carry the batch arithmetic's
-// rounding).
+// rounding), and magnitudes of 10^25 to 10^38, whose figures are printed to every digit: the
+// last bit of a root, a sine or an arctangent shows in them, and they must be the same on
+// every platform.
 TEST(ReportTranscript, SummariesOfTheFixtures) {
-  const char* fixtures[] = {"worked-example", "two-eyes", "one-axis"};
+  const char* fixtures[] = {"worked-example", "two-eyes", "one-axis", "huge-magnitudes"};
   for (const char* name : fixtures) {
     TempDirectory dir;
     writeFile(dir.file("rows.txt"), reportFixture(std::string(name) + ".txt"));
