@@ -7,6 +7,7 @@
 #include <charconv>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "decimal_digits_sweep.h"
 
@@ -22,32 +23,32 @@ TEST(DecimalDigits, SameAsToCharsOnASample) {
 }
 
 // A fixed text of exactly the limit's length is written, one byte longer is refused with the
-// text untouched, as std::to_chars into a buffer of that size succeeds or fails.
+// text untouched, as std::to_chars into a buffer of that size succeeds or fails; the most
+// decimals taken (1000) on the largest and the smallest doubles.
 TEST(DecimalDigits, FixedTextUpToItsLimit) {
   struct Row {
     double value;
     int decimals;
+    std::size_t limit;
   };
-  const Row rows[] = {{1e300, 98},
-                      {1e300, 99},
-                      {-1e300, 97},
-                      {-1e300, 98},
-                      {0.5, 398},
-                      {0.5, 399},
-                      {-0.0, 397},
-                      {-0.0, 398},
-                      {123.0, 0},
-                      {-123.0, 0},
-                      {std::numeric_limits<double>::infinity(), 3}};
-  constexpr std::size_t kLimit = 400;
+  constexpr double kMax = std::numeric_limits<double>::max();
+  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+  const Row rows[] = {{1e300, 98, 400},    {1e300, 99, 400},
+                      {-1e300, 97, 400},   {-1e300, 98, 400},
+                      {0.5, 398, 400},     {0.5, 399, 400},
+                      {-0.0, 397, 400},    {-0.0, 398, 400},
+                      {123.0, 0, 400},     {-123.0, 0, 400},
+                      {kMax, 1000, 1400},  {-kMax, 1000, 1400},
+                      {kTiny, 1000, 1400}, {-kTiny, 1000, 1400},
+                      {kMax, 0, 309},      {std::numeric_limits<double>::infinity(), 3, 400}};
   for (const Row& row : rows) {
-    char buffer[kLimit];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + kLimit, row.value, std::chars_format::fixed, row.decimals);
+    std::vector<char> buffer(row.limit);
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), row.value,
+                                         std::chars_format::fixed, row.decimals);
     std::string mine = "kept";
-    const bool written = appendFixedDecimal(mine, row.value, row.decimals, kLimit);
+    const bool written = appendFixedDecimal(mine, row.value, row.decimals, row.limit);
     const std::string expected =
-        ec == std::errc() ? "kept" + std::string(buffer, end) : std::string("kept");
+        ec == std::errc() ? "kept" + std::string(buffer.data(), end) : std::string("kept");
     EXPECT_EQ(written, ec == std::errc()) << row.value << " with " << row.decimals;
     EXPECT_EQ(mine, expected) << row.value << " with " << row.decimals;
   }
