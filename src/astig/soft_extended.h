@@ -36,9 +36,12 @@ struct SoftExtended {
 
 // A function result and how its rounding to 64 bits was decided, for the scan of every
 // float: nearMidpoint when the binary128 value lay within kSoftMidpointWindow units of its
-// last place of a 64-bit midpoint, bySeries when the small-argument series decided it (the
-// other results in the window are rounded as they are, ties to even: no argument of a float
-// is known to give one, and the scan of all floats lists any).
+// last place of a 64-bit midpoint, bySeries when the small-argument series decided it.
+// The binary128 functions are within about 1.2 units of the true value (musl's were
+// measured so; libquadmath's are closer), so outside the window rounding the binary128 value
+// rounds the true one. Inside it, for |x| >= 2^-8 there is no series: such a result is
+// rounded as it is, ties to even; no float argument is known to give one, and the scan of
+// every float (tests/arith/float_scan.cpp) lists any.
 struct SoftFunctionResult {
   SoftExtended value;
   bool nearMidpoint = false;
