@@ -1,11 +1,11 @@
 #include "report/axis_trig.h"
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
 
+#include "astig/bit_pattern.h"
 #include "report/trigonometry.h"
 
 namespace torivect::report {
@@ -42,7 +42,7 @@ AxisTrig doubleAngleTrig(double axisDegrees) {
   if (std::isnan(axisDegrees)) {
     return directDoubleAngleTrig(axisDegrees);
   }
-  const auto pattern = std::bit_cast<std::uint64_t>(axisDegrees);
+  const auto pattern = bitPattern<std::uint64_t>(axisDegrees);
   const std::uint64_t key = pattern ^ kEmptyPattern;
   Entry& entry = table[slot(pattern)];
   if (entry.key != key) {

@@ -1,28 +1,29 @@
 #include "report/distributions.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "astig/bit_pattern.h"
 #include "report/double_double.h"
 
 namespace torivect::report {
 namespace {
 
-constexpr double kInfinity = std::bit_cast<double>(std::uint64_t{0x7FF0'0000'0000'0000u});
+constexpr double kInfinity = torivect::bitPattern<double>(std::uint64_t{0x7FF0'0000'0000'0000u});
 // Every not-a-number result is this one (positive, quiet): platforms differ in the sign and
 // payload of the one an operation makes.
-constexpr double kNotANumber = std::bit_cast<double>(std::uint64_t{0x7FF8'0000'0000'0000u});
+constexpr double kNotANumber = torivect::bitPattern<double>(std::uint64_t{0x7FF8'0000'0000'0000u});
 constexpr DoubleDouble kLn2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 constexpr DoubleDouble kHalfLnTwoPi = {0x1.d67f1c864beb5p-1, -0x1.65b5a1b7ff5dfp-55};
 constexpr double kStirlingFrom = 16.0;
 
 double magnitude(double x) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & 0x7FFF'FFFF'FFFF'FFFFu);
+  return torivect::bitPattern<double>(torivect::bitPattern<std::uint64_t>(x) &
+                                      0x7FFF'FFFF'FFFF'FFFFu);
 }
 
 bool negative(double x) {
-  return (std::bit_cast<std::uint64_t>(x) >> 63) != 0;
+  return (torivect::bitPattern<std::uint64_t>(x) >> 63) != 0;
 }
 
 // A finite whole number (every double of 2^52 or more is one).
@@ -56,9 +57,9 @@ DoubleDouble logDoubleDouble(double x) {
     x *= 0x1p54;
     k = -54;
   }
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t bits = torivect::bitPattern<std::uint64_t>(x);
   k += static_cast<int>(bits >> 52) - 1023;
-  double m = std::bit_cast<double>((bits & 0x000F'FFFF'FFFF'FFFFu) | 0x3FF0'0000'0000'0000u);
+  double m = torivect::bitPattern<double>((bits & 0x000F'FFFF'FFFF'FFFFu) | 0x3FF0'0000'0000'0000u);
   if (m > 0x1.6a09e667f3bcdp+0) {
     m *= 0.5;
     ++k;
@@ -261,9 +262,9 @@ double logarithm(double value) {
     value *= 0x1p54;
     k = -54;
   }
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t bits = torivect::bitPattern<std::uint64_t>(value);
   k += static_cast<int>(bits >> 52) - 1023;
-  double m = std::bit_cast<double>((bits & 0x000F'FFFF'FFFF'FFFFu) | 0x3FF0'0000'0000'0000u);
+  double m = torivect::bitPattern<double>((bits & 0x000F'FFFF'FFFF'FFFFu) | 0x3FF0'0000'0000'0000u);
   if (m > 0x1.6a09e667f3bcdp+0) {
     m *= 0.5;
     ++k;

@@ -5,14 +5,15 @@
 // platform rounds every step the same way. About 106 bits; the error bounds below are
 // relative to the result.
 
-#include <bit>
 #include <cstdint>
+
+#include "astig/bit_pattern.h"
 
 namespace torivect::report {
 
 // 2^n for -1022 <= n <= 1023, from its bits.
 inline double powerOfTwo(int n) {
-  return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+  return torivect::bitPattern<double>(static_cast<std::uint64_t>(n + 1023) << 52);
 }
 
 // value * 2^n, rounded once: the steps before the last one are exact (an overflow gives the

@@ -1,29 +1,30 @@
 #include "report/trigonometry.h"
 
-#include <bit>
 #include <cstdint>
 
+#include "astig/bit_pattern.h"
 #include "report/double_double.h"
 
 namespace torivect::report {
 namespace {
 
-constexpr double kInfinity = std::bit_cast<double>(std::uint64_t{0x7FF0'0000'0000'0000u});
+constexpr double kInfinity = torivect::bitPattern<double>(std::uint64_t{0x7FF0'0000'0000'0000u});
 // Every not-a-number result is this one (positive, quiet): platforms differ in the sign and
 // payload of the one an operation makes.
-constexpr double kNotANumber = std::bit_cast<double>(std::uint64_t{0x7FF8'0000'0000'0000u});
+constexpr double kNotANumber = torivect::bitPattern<double>(std::uint64_t{0x7FF8'0000'0000'0000u});
 
 double magnitude(double x) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & 0x7FFF'FFFF'FFFF'FFFFu);
+  return torivect::bitPattern<double>(torivect::bitPattern<std::uint64_t>(x) &
+                                      0x7FFF'FFFF'FFFF'FFFFu);
 }
 
 bool negative(double x) {
-  return (std::bit_cast<std::uint64_t>(x) >> 63) != 0;
+  return (torivect::bitPattern<std::uint64_t>(x) >> 63) != 0;
 }
 
 // The biased exponent field.
 int exponentField(double x) {
-  return static_cast<int>((std::bit_cast<std::uint64_t>(x) >> 52) & 0x7FF);
+  return static_cast<int>((torivect::bitPattern<std::uint64_t>(x) >> 52) & 0x7FF);
 }
 
 // The nearest whole number (ties to even) of |v| < 2^51.
@@ -96,7 +97,7 @@ Reduced reduceMedium(double x) {
 // the k-th on matter modulo 4, and 192 of them give the fraction to far more bits than a
 // double can come close to a multiple of pi/2.
 Reduced reduceLarge(double ax) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
+  const std::uint64_t bits = torivect::bitPattern<std::uint64_t>(ax);
   const std::uint64_t m = (bits & 0x000F'FFFF'FFFF'FFFFu) | 0x0010'0000'0000'0000u;
   const int k = exponentField(ax) - 1075;
   // The window's first bit, counted from 1 after the binary point; ax (2/pi) is, modulo 4,

@@ -7,12 +7,12 @@
 // doubles. Used by the accuracy test against the C library and by the dump whose SHA-256
 // every build must reproduce.
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 #include <vector>
 
+#include "astig/bit_pattern.h"
 #include "report/distributions.h"
 #include "report/trigonometry.h"
 
@@ -110,19 +110,19 @@ struct Bits {
     if (e < -1022) {
       // A subnormal: the significand's top bit at 2^e.
       const int drop = -1022 - e;
-      return std::bit_cast<double>(((significand | 0x0010'0000'0000'0000u) >> drop));
+      return torivect::bitPattern<double>(((significand | 0x0010'0000'0000'0000u) >> drop));
     }
-    return std::bit_cast<double>(significand | (static_cast<std::uint64_t>(e + 1023) << 52));
+    return torivect::bitPattern<double>(significand | (static_cast<std::uint64_t>(e + 1023) << 52));
   }
   double sign(double v) { return (next() & 1) != 0 ? -v : v; }
   double between(double low, double high) { return low + (high - low) * unit(); }
 };
 
 inline double nextUp(double v) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) + 1);
+  return torivect::bitPattern<double>(torivect::bitPattern<std::uint64_t>(v) + 1);
 }
 inline double nextDown(double v) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) - 1);
+  return torivect::bitPattern<double>(torivect::bitPattern<std::uint64_t>(v) - 1);
 }
 
 // The hard cases of f; where a result is a special value, the C library's is expected.

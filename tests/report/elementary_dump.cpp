@@ -8,6 +8,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "astig/bit_pattern.h"
 #include "elementary_cases.h"
 
 namespace {
@@ -17,8 +18,8 @@ void line(std::FILE* out, torivect::report::elementary::Function f,
   const double result = torivect::report::elementary::evaluate(f, c);
   std::fprintf(out, "%.*s %016" PRIX64 " %016" PRIX64 " %016" PRIX64 "\n",
                static_cast<int>(nameOf(f).size()), nameOf(f).data(),
-               std::bit_cast<std::uint64_t>(c.x), std::bit_cast<std::uint64_t>(c.y),
-               std::bit_cast<std::uint64_t>(result));
+               torivect::bitPattern<std::uint64_t>(c.x), torivect::bitPattern<std::uint64_t>(c.y),
+               torivect::bitPattern<std::uint64_t>(result));
 }
 
 } // namespace

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "astig/bit_pattern.h"
 #include "elementary_cases.h"
 
 namespace torivect::report::elementary {
@@ -57,7 +57,7 @@ double ulpBound(Function f) {
 
 // Doubles in the order of their values, as integers: the distance of two is in ulps.
 std::int64_t ordered(double v) {
-  const auto bits = std::bit_cast<std::int64_t>(v);
+  const auto bits = torivect::bitPattern<std::int64_t>(v);
   return bits < 0 ? std::int64_t{INT64_MIN} - bits : bits;
 }
 
@@ -80,7 +80,7 @@ std::string verdict(Function f, Case c) {
     return std::isnan(theirs) && std::isnan(ours) ? "" : "a not-a-number on one side only";
   }
   if (std::isinf(theirs) || theirs == 0.0 || std::isinf(ours) || ours == 0.0) {
-    if (std::bit_cast<std::uint64_t>(ours) == std::bit_cast<std::uint64_t>(theirs)) {
+    if (torivect::bitPattern<std::uint64_t>(ours) == torivect::bitPattern<std::uint64_t>(theirs)) {
       return "";
     }
     // Next to the ends of the range both may round either way by their own ulp.
@@ -152,8 +152,10 @@ TEST(ElementaryFunctions, SineAndCosineArePairedBitForBit) {
   int failures = 0;
   for (const Case& c : cases) {
     const SineCosine both = sineAndCosine(c.x);
-    if (std::bit_cast<std::uint64_t>(both.sin) != std::bit_cast<std::uint64_t>(sine(c.x)) ||
-        std::bit_cast<std::uint64_t>(both.cos) != std::bit_cast<std::uint64_t>(cosine(c.x))) {
+    if (torivect::bitPattern<std::uint64_t>(both.sin) !=
+            torivect::bitPattern<std::uint64_t>(sine(c.x)) ||
+        torivect::bitPattern<std::uint64_t>(both.cos) !=
+            torivect::bitPattern<std::uint64_t>(cosine(c.x))) {
       if (++failures <= 20) {
         ADD_FAILURE() << "sineAndCosine(" << hexOf(c.x) << ") = {" << hexOf(both.sin) << ", "
                       << hexOf(both.cos) << "}, apart " << hexOf(sine(c.x)) << ", "
@@ -200,7 +202,8 @@ TEST(ElementaryFunctions, ExactValuesAndSymmetries) {
       {"cosine(2^1000)", cosine(0x1p1000), 0x1.f9785160c8815p-1},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(row.got), std::bit_cast<std::uint64_t>(row.want))
+    EXPECT_EQ(torivect::bitPattern<std::uint64_t>(row.got),
+              torivect::bitPattern<std::uint64_t>(row.want))
         << row.what << ": " << hexOf(row.got) << ", want " << hexOf(row.want);
   }
 }
