@@ -124,7 +124,12 @@
         svg.appendChild(svgElement('polygon', { class: cls, points: head }));
       }
       if (label) {
-        svg.appendChild(svgElement('text', { class: cls, x: x2 + 4, y: y2 - 4 }, label));
+        // Inside the frame: a tip on the right gets its label to its left.
+        const right = x2 > 30;
+        svg.appendChild(svgElement('text', {
+          class: cls, x: right ? x2 - 6 : x2 + 6, y: y2 < -90 ? y2 + 14 : y2 - 6,
+          'text-anchor': right ? 'end' : 'start',
+        }, label));
       }
     };
     arrow('change', t0, t1, '');
@@ -288,8 +293,13 @@
       reportFiles = files;
       setStatus('report-status', `${files.map((f) => f.name).join(', ')} chosen.`, false);
     });
-    byId('batch-run').addEventListener('click', () => runBatch());
-    byId('report-run').addEventListener('click', () => runReport());
+    // A failure of the page itself (never of the input) is said where the run's status goes.
+    const reportFailure = (statusId) => (e) => {
+      setStatus(statusId, `The page failed: ${e && e.message ? e.message : e}`, true);
+      console.error(String(e && e.stack), e && e.errno);
+    };
+    byId('batch-run').addEventListener('click', () => runBatch().catch(reportFailure('batch-status')));
+    byId('report-run').addEventListener('click', () => runReport().catch(reportFailure('report-status')));
     for (const id of ['over-refraction-run', 'change-run', 'batch-run', 'report-run']) {
       byId(id).disabled = false;
     }
