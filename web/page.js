@@ -9,11 +9,31 @@
   const changeFields = ['t0-cylinder', 't0-axis', 't1-cylinder', 't1-axis'];
   const byId = (id) => document.getElementById(id);
 
+  // The wasm's bytes, unpacked once by the browser's own gzip decoder.
+  let wasmBytes = null;
+  async function unpackWasm() {
+    if (typeof DecompressionStream !== 'function') {
+      throw new Error('this browser has no DecompressionStream (Chromium 80, Firefox 113, ' +
+                      'Safari 16.4 or later have it)');
+    }
+    const text = atob(torivectWasmGzip);
+    const packed = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) {
+      packed[i] = text.charCodeAt(i);
+    }
+    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
+
   // A fresh instance, its standard output and error collected line by line.
   async function startInstance() {
+    if (wasmBytes === null) {
+      wasmBytes = await unpackWasm();
+    }
     const out = [];
     const err = [];
     const module = await createTorivect({
+      wasmBinary: wasmBytes,
       print: (line) => out.push(line),
       printErr: (line) => err.push(line),
     });
@@ -305,5 +325,8 @@
     }
     drawChange(null);
     byId('page-status').textContent = 'Ready. Works offline: nothing is sent anywhere.';
+  }, (e) => {
+    byId('page-status').textContent = `The calculations cannot start: ${e && e.message ? e.message : e}`;
+    throw e;
   });
 })();
