@@ -116,7 +116,10 @@
     svg.appendChild(svgElement('text', { class: 'label', x: 3, y: -r + 10 }, '45'));
     svg.appendChild(svgElement('text', { class: 'label', x: -r - 2, y: -3, 'text-anchor': 'end' }, '90'));
     svg.appendChild(svgElement('text', { class: 'label', x: 3, y: r - 3 }, '135'));
-    if (!vectors || vectors.some((v) => v === null)) {
+    if (!vectors) {
+      return; // no pass yet
+    }
+    if (vectors.some((v) => v === null)) {
       svg.appendChild(svgElement('text', { class: 'label', x: 0, y: 40, 'text-anchor': 'middle' },
                                  'no finite vectors to draw'));
       return;
