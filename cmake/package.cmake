@@ -36,8 +36,8 @@ if(TARGET torivect-report)
 endif()
 if(TORIVECT_WEB_PAGE_FILE)
   list(APPEND TORIVECT_PACKAGE_DESCRIPTION
-       "\n.\nThe page /usr/share/torivect/torivect.html runs both calculations, the batch run\n"
-       "and the report in a web browser, offline, with the console's digits.")
+       "\n.\nThe page /usr/share/torivect/torivect.html runs both calculations, the batch\n"
+       "run and the report in a web browser, offline, with the console's digits.")
 endif()
 string(CONCAT CPACK_PACKAGE_DESCRIPTION ${TORIVECT_PACKAGE_DESCRIPTION})
 
