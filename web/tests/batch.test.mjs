@@ -1,0 +1,93 @@
+// The batch run through the page: a 2000-row data file gives, for download, the bytes torivect
+// writes for it at the console; a 2001-row file is refused with a reason and nothing to
+// download.
+
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { assertOffline, downloadBytes, launchBrowser, openPage, waitFor } from './support/browser.mjs';
+import { axis, cylinder, makeRandom } from './support/console_cases.mjs';
+import { runTorivect, tempDirectory } from './support/native.mjs';
+
+const seed = Number(process.env.TORIVECT_PAGE_SEED || Math.floor(Math.random() * 2 ** 32));
+
+let browser;
+let work;
+before(async () => {
+  browser = await launchBrowser();
+  work = tempDirectory('batch');
+});
+after(async () => {
+  await browser?.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+// Rows of realistic and hard readings (zero magnitudes, axes out of 0 to 180, nan and inf),
+// their values apart by the separators the batch run's rules allow.
+function batchRows(random, rows) {
+  const separators = [' ', '  ', '\t', ',', ', ', ' ,'];
+  const lines = [];
+  for (let n = 0; n < rows; ++n) {
+    const values = [cylinder(random), axis(random), cylinder(random), axis(random)];
+    let line = values[0];
+    for (const value of values.slice(1)) {
+      line += random.pick(separators) + value;
+    }
+    lines.push(random.chance(0.1) ? `  ${line}` : line);
+  }
+  return `${lines.join('\n')}\n`;
+}
+
+async function chooseBatchFile(page, file) {
+  const input = await page.$('#batch-file');
+  await input.uploadFile(file);
+  await page.$eval('#batch-status', (status) => {
+    status.textContent = '\u0001';
+  });
+  await page.click('#batch-run');
+  await waitFor(page, 'the batch status', () => document.querySelector('#batch-status').textContent !== '\u0001');
+}
+
+test('a 2000-row batch file: the download is torivect\'s output file', async () => {
+  const random = makeRandom(seed);
+  const input = path.join(work, 'rows.txt');
+  fs.writeFileSync(input, batchRows(random, 2000));
+  runTorivect(['2', '2', '1', 'rows.txt', '2000', 'rows.dat'], work);
+  const expected = fs.readFileSync(path.join(work, 'rows.dat'));
+
+  const session = await openPage(browser);
+  const { page } = session;
+  await chooseBatchFile(page, input);
+  await waitFor(page, 'the batch download', () => document.querySelector('#batch-download')?.href.startsWith('blob:'));
+  const got = await downloadBytes(page, '#batch-download');
+  const name = await page.$eval('#batch-download', (link) => link.getAttribute('download'));
+  assertOffline(session);
+  await page.close();
+  assert.ok(name, 'the download link names its file');
+  if (!got.equals(expected)) {
+    const gotLines = got.toString('latin1').split('\n');
+    const wantLines = expected.toString('latin1').split('\n');
+    const row = gotLines.findIndex((line, i) => line !== wantLines[i]);
+    const inputLines = fs.readFileSync(input, 'latin1').split('\n');
+    assert.fail(
+      `the download (${got.length} bytes) differs from torivect's (${expected.length}) from row ${row + 1} ` +
+        `(seed ${seed}): page ${JSON.stringify(gotLines[row])}, torivect ${JSON.stringify(wantLines[row])}, ` +
+        `input row ${JSON.stringify(inputLines[row])}`,
+    );
+  }
+});
+
+test('a 2001-row batch file is refused: a reason, nothing to download', async () => {
+  const input = path.join(work, 'too-many.txt');
+  fs.writeFileSync(input, '1 90 0.5 90\n'.repeat(2001));
+  const session = await openPage(browser);
+  const { page } = session;
+  await chooseBatchFile(page, input);
+  const status = await page.$eval('#batch-status', (element) => element.textContent.trim());
+  const href = await page.$eval('#batch-download', (link) => link.href);
+  assertOffline(session);
+  await page.close();
+  assert.notEqual(status, '', 'the status gives the reason');
+  assert.ok(!href.startsWith('blob:'), `no download offered, but the link is ${href}`);
+});

@@ -1,0 +1,110 @@
+// The report through the page: for tables and batch files, with groups and a target, every
+// download (the CSV, each SVG, the HTML page) is byte for byte what torivect-report writes
+// for the same files and options.
+
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, test } from 'node:test';
+import { assertOffline, downloadBytes, launchBrowser, openPage, typeInto, waitFor } from './support/browser.mjs';
+import { runReport, tempDirectory } from './support/native.mjs';
+
+const data = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tests/report/data');
+
+// Each case: the files (under tests/report/data), in the order chosen, and the options typed.
+const cases = [
+  {
+    name: 'a table and a batch file, grouped by the table\'s eye column',
+    files: ['tables/whole-sheet.csv', 'groups-a.txt'],
+    options: '--group eye --id patient --t0 pre_cyl,pre_axis --t1 post_cyl,post_axis',
+  },
+  {
+    name: 'a table with a target',
+    files: ['target/target-example.csv'],
+    options: '--id eye_id --target target_cyl,target_axis --names pre,post,SIA',
+  },
+  {
+    name: 'two batch files, a group each, a zero target, each plot its own scale',
+    files: ['groups-a.txt', 'groups-b.txt'],
+    options: '--group-per-file --group-name A --group-name B --target-zero --scale each',
+  },
+];
+
+let browser;
+let work;
+before(async () => {
+  browser = await launchBrowser();
+  work = tempDirectory('report');
+});
+after(async () => {
+  await browser?.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+// torivect-report's outputs for the case, run where the files are, by their names alone (as
+// the page knows them): name -> bytes.
+function nativeOutputs(directory, item) {
+  const names = item.files.map((file) => path.basename(file));
+  runReport(
+    [...item.options.split(/\s+/), '--csv', 'report.csv', '--svg', 'report', '--html', 'report.html', ...names],
+    directory,
+  );
+  const outputs = fs.readdirSync(directory).filter((name) => !names.includes(name)).sort();
+  return new Map(outputs.map((name) => [name, fs.readFileSync(path.join(directory, name))]));
+}
+
+for (const [index, item] of cases.entries()) {
+  test(`report: ${item.name}`, async () => {
+    const directory = path.join(work, `case-${index}`);
+    fs.mkdirSync(directory);
+    const inputs = item.files.map((file) => {
+      const target = path.join(directory, path.basename(file));
+      fs.copyFileSync(path.join(data, file), target);
+      return target;
+    });
+    const expected = nativeOutputs(directory, item);
+
+    const session = await openPage(browser);
+    const { page } = session;
+    const input = await page.$('#report-files');
+    await input.uploadFile(...inputs);
+    await typeInto(page, 'report-options', item.options);
+    await page.$eval('#report-status', (status) => {
+      status.textContent = '\u0001';
+    });
+    await page.click('#report-run');
+    await waitFor(page, 'the report status', () => document.querySelector('#report-status').textContent !== '\u0001');
+    await waitFor(page, 'the report downloads', () => {
+      const links = [...document.querySelectorAll('a.report-download')];
+      return links.length > 0 && links.every((link) => link.href.startsWith('blob:'));
+    });
+    const status = await page.$eval('#report-status', (element) => element.textContent);
+    const names = await page.$$eval('a.report-download', (links) => links.map((link) => link.getAttribute('download')));
+    const problems = [];
+    const got = [...names].sort();
+    const want = [...expected.keys()];
+    if (got.join(' ') !== want.join(' ')) {
+      problems.push(`downloads [${got.join(' ')}], torivect-report wrote [${want.join(' ')}]`);
+    }
+    for (const name of names) {
+      if (!expected.has(name)) {
+        continue;
+      }
+      const bytes = await downloadBytes(page, `a.report-download[download="${name}"]`);
+      const native = expected.get(name);
+      if (!bytes.equals(native)) {
+        const at = [...bytes].findIndex((byte, i) => byte !== native[i]);
+        const from = Math.max(0, at - 40);
+        problems.push(
+          `${name}: ${bytes.length} bytes, torivect-report's ${native.length}; first difference at byte ${at}: ` +
+            `page ${JSON.stringify(bytes.subarray(from, at + 40).toString('utf8'))}, ` +
+            `native ${JSON.stringify(native.subarray(from, at + 40).toString('utf8'))}`,
+        );
+      }
+    }
+    assertOffline(session);
+    await page.close();
+    assert.deepStrictEqual(problems, [], `status: ${status}`);
+  });
+}

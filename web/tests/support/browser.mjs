@@ -1,0 +1,140 @@
+// Headless Chromium for the page's tests: Debian's browser (or $CHROMIUM), never one that
+// puppeteer would download, with a fresh profile and no background networking. Every page is
+// opened with request interception: the page's own file:// load is the one request allowed;
+// anything after it (another file, any host) is refused and recorded, and the test that opened
+// the page fails on it. blob: and data: loads never leave the browser and are not requests of
+// the network; they are let through.
+
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const pagePath = requiredFile('TORIVECT_PAGE');
+export const pageUrl = pathToFileURL(pagePath).href;
+
+export function requiredFile(variable) {
+  const value = process.env[variable];
+  if (!value || !fs.existsSync(value)) {
+    throw new Error(`${variable} must name an existing file (is "${value ?? ''}")`);
+  }
+  return path.resolve(value);
+}
+
+export async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'torivect-page-profile-'));
+  const args = [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--allow-file-access-from-files',
+    '--hide-scrollbars',
+    `--user-data-dir=${profile}`,
+  ];
+  // The sandbox cannot start as root; everyone else keeps it.
+  if (process.getuid?.() === 0) {
+    args.push('--no-sandbox');
+  }
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+    defaultViewport: { width: 1280, height: 900 },
+    protocolTimeout: 120_000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// Opens the page in a new tab and waits for window.torivectReady. Returns the tab and the list
+// of refused requests (URLs), which stays live while the tab is open.
+export async function openPage(browser, { url = pageUrl, viewport } = {}) {
+  const page = await browser.newPage();
+  if (viewport) {
+    await page.setViewport(viewport);
+  }
+  const refused = [];
+  const pageErrors = [];
+  let loads = 0;
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    const target = request.url();
+    if (target.startsWith('blob:') || target.startsWith('data:')) {
+      request.continue();
+    } else if (loads === 0 && target === url) {
+      loads += 1;
+      request.continue();
+    } else {
+      refused.push(target);
+      request.abort('blockedbyclient');
+    }
+  });
+  page.on('pageerror', (error) => pageErrors.push(String(error)));
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.torivectReady !== undefined, { timeout: 20_000 });
+  await page.evaluate(() => window.torivectReady);
+  return { page, refused, pageErrors };
+}
+
+// The checks every test makes before it closes its tab.
+export function assertOffline(session) {
+  assert.deepStrictEqual(session.refused, [], 'requests after the page loaded');
+  assert.deepStrictEqual(session.pageErrors, [], 'errors thrown in the page');
+}
+
+// Replaces a field's text as typing does: the old text selected, then the new one typed key by
+// key, or (keys: false, for long sessions) entered at once as the keyboard's text input.
+export async function typeInto(page, id, text, { keys = true } = {}) {
+  const found = await page.evaluate((fieldId) => {
+    const field = document.getElementById(fieldId);
+    if (!field) return false;
+    field.focus();
+    field.select();
+    return true;
+  }, id);
+  if (!found) {
+    throw new Error(`no field #${id} on the page`);
+  }
+  if (text === '') {
+    await page.keyboard.press('Delete');
+  } else if (keys) {
+    await page.keyboard.type(text);
+  } else {
+    await page.keyboard.sendCharacter(text);
+  }
+}
+
+// The bytes behind a download link: its blob: URL read in the page.
+export async function downloadBytes(page, selector) {
+  const base64 = await page.$eval(selector, async (link) => {
+    if (!link.href.startsWith('blob:')) {
+      throw new Error(`${link.id || link.download}: href is "${link.href}", not a blob: URL`);
+    }
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// Waits until the page function returns something truthy; the message says what was awaited.
+export async function waitFor(page, what, fn, ...args) {
+  try {
+    return await page.waitForFunction(fn, { timeout: 30_000, polling: 'raf' }, ...args);
+  } catch (error) {
+    throw new Error(`timed out waiting for ${what}: ${error.message}`);
+  }
+}
