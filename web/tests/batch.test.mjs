@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { assertOffline, downloadBytes, launchBrowser, openPage, waitFor } from './support/browser.mjs';
+import { assertOffline, downloadBytes, launchBrowser, openPage, runAndWait, settledText, waitFor } from './support/browser.mjs';
 import { axis, cylinder, makeRandom } from './support/console_cases.mjs';
 import { runTorivect, tempDirectory } from './support/native.mjs';
 
@@ -42,11 +42,7 @@ function batchRows(random, rows) {
 async function chooseBatchFile(page, file) {
   const input = await page.$('#batch-file');
   await input.uploadFile(file);
-  await page.$eval('#batch-status', (status) => {
-    status.textContent = '\u0001';
-  });
-  await page.click('#batch-run');
-  await waitFor(page, 'the batch status', () => document.querySelector('#batch-status').textContent !== '\u0001');
+  await runAndWait(page, '#batch-run', '#batch-status');
 }
 
 test('a 2000-row batch file: the download is torivect\'s output file', async () => {
@@ -84,10 +80,38 @@ test('a 2001-row batch file is refused: a reason, nothing to download', async ()
   const session = await openPage(browser);
   const { page } = session;
   await chooseBatchFile(page, input);
-  const status = await page.$eval('#batch-status', (element) => element.textContent.trim());
+  const status = (await settledText(page, '#batch-status')).trim();
   const href = await page.$eval('#batch-download', (link) => link.href);
   assertOffline(session);
   await page.close();
   assert.notEqual(status, '', 'the status gives the reason');
   assert.ok(!href.startsWith('blob:'), `no download offered, but the link is ${href}`);
+});
+
+test('a batch file dropped on #batch: the download is torivect\'s output file', async () => {
+  const rows = '1 90 2 90\n1.5 10 0.25 100\n2 45 2 135\n';
+  fs.writeFileSync(path.join(work, 'data'), rows);
+  runTorivect(['2', '2', '1', 'data', '3', 'result.dat'], work);
+  const expected = fs.readFileSync(path.join(work, 'result.dat'));
+
+  const session = await openPage(browser);
+  const { page } = session;
+  // A drop as the browser delivers it: dragenter, dragover and drop with the file.
+  await page.$eval(
+    '#batch',
+    (zone, text) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([text], 'data', { type: 'text/plain' }));
+      for (const type of ['dragenter', 'dragover', 'drop']) {
+        zone.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+      }
+    },
+    rows,
+  );
+  await runAndWait(page, '#batch-run', '#batch-status');
+  await waitFor(page, 'the batch download', () => document.querySelector('#batch-download')?.href.startsWith('blob:'));
+  const got = await downloadBytes(page, '#batch-download');
+  assertOffline(session);
+  await page.close();
+  assert.equal(got.toString('latin1'), expected.toString('latin1'));
 });

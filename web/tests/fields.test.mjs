@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, test } from 'node:test';
-import { assertOffline, launchBrowser, openPage, typeInto, waitFor } from './support/browser.mjs';
+import { assertOffline, launchBrowser, openPage, runAndWait, typeInto, waitFor } from './support/browser.mjs';
 import { overFields, changeFields, resultSections } from './support/console_cases.mjs';
 import { runTorivect, tempDirectory } from './support/native.mjs';
 
@@ -93,11 +93,7 @@ test('refused texts: a reason under the field, the texts kept, no result change;
   // point, in a session where the refused runs never happened.
   await typeInto(page, 'old-sphere', '1,5');
   await typeInto(page, 'old-cylinder', '0');
-  await page.$eval('#over-refraction-result', (pre) => {
-    pre.textContent = '\u0001';
-  });
-  await page.click('#over-refraction-run');
-  await waitFor(page, 'the result of 1,5', () => document.querySelector('#over-refraction-result').textContent !== '\u0001');
+  await runAndWait(page, '#over-refraction-run', '#over-refraction-result');
   const comma = await formState(page, 'over');
   assertOffline(session);
   await page.close();

@@ -7,8 +7,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { assertOffline, launchBrowser, openPage, typeInto, waitFor } from './support/browser.mjs';
+import { assertOffline, launchBrowser, openPage, runAndWait, typeInto, waitFor } from './support/browser.mjs';
 import { decodePng, inkShare } from './support/png.mjs';
+
 
 const data = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tests/report/data');
 const shots = process.env.TORIVECT_PAGE_SHOTS;
@@ -23,9 +24,50 @@ after(async () => {
 
 // A region is drawn when at least 1% of its pixels differ from its most common colour and it
 // holds more than two colours (a frame alone, or text alone, is less).
-function blankness(png, what) {
-  const { share, colours } = inkShare(decodePng(png));
+function blankness(image, box, what) {
+  const { share, colours, pixels } = inkShare(image, box);
+  if (pixels < 100 * 100) {
+    return `${what}: only ${pixels} pixels of it in the window`;
+  }
   return share >= 0.01 && colours > 2 ? null : `${what}: ${(share * 100).toFixed(2)}% ink, ${colours} colours`;
+}
+
+// Whether two shots of one region hold the same pixels.
+function samePixels(a, b) {
+  const cut = (shot) => {
+    const { image, box } = shot;
+    const rows = [];
+    for (let y = Math.round(box.y); y < Math.round(box.y + box.height); ++y) {
+      const start = (y * image.width + Math.round(box.x)) * image.channels;
+      rows.push(image.pixels.subarray(start, start + Math.round(box.width) * image.channels));
+    }
+    return Buffer.concat(rows);
+  };
+  return a.box.width === b.box.width && a.box.height === b.box.height && cut(a).equals(cut(b));
+}
+
+// An element's region as the window shows it: scrolled into view (inside the report view
+// too), the window's screenshot cut to the element's box, and that box cut to the report
+// view's when the element is inside it.
+async function regionShot(page, element, frameElement) {
+  await element.evaluate((node) => node.scrollIntoView({ block: 'center' }));
+  if (frameElement) {
+    await frameElement.evaluate((node) => node.scrollIntoView({ block: 'nearest' }));
+  }
+  let box = await element.boundingBox();
+  if (box && frameElement) {
+    const outer = await frameElement.boundingBox();
+    const x = Math.max(box.x, outer.x);
+    const y = Math.max(box.y, outer.y);
+    box = {
+      x,
+      y,
+      width: Math.min(box.x + box.width, outer.x + outer.width) - x,
+      height: Math.min(box.y + box.height, outer.y + outer.height) - y,
+    };
+  }
+  const image = decodePng(await page.screenshot({ type: 'png' }));
+  return { image, box: box ?? { x: 0, y: 0, width: 0, height: 0 } };
 }
 
 for (const width of [360, 800, 1280]) {
@@ -39,12 +81,13 @@ for (const width of [360, 800, 1280]) {
     for (const [id, text] of [['t0-cylinder', '1.5'], ['t0-axis', '10'], ['t1-cylinder', '0.75'], ['t1-axis', '100']]) {
       await typeInto(page, id, text);
     }
-    await page.click('#change-run');
-    await waitFor(page, 'the change result', () => document.querySelector('#change-result').textContent !== '');
+    await runAndWait(page, '#change-run', '#change-result');
+    const diagram = await page.$('#change-diagram');
+    const firstDiagram = await regionShot(page, diagram);
     const input = await page.$('#report-files');
     await input.uploadFile(path.join(data, 'groups-a.txt'), path.join(data, 'groups-b.txt'));
     await typeInto(page, 'report-options', '--group-per-file');
-    await page.click('#report-run');
+    await runAndWait(page, '#report-run', '#report-status');
     await waitFor(page, 'the report page', () => (document.querySelector('#report-view')?.srcdoc ?? '') !== '');
     const frameHandle = await page.$('#report-view');
     const frame = await frameHandle.contentFrame();
@@ -55,10 +98,13 @@ for (const width of [360, 800, 1280]) {
     const inside = await frame.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
     if (inside[0] > inside[1]) problems.push(`the report view scrolls sideways: scrollWidth ${inside[0]} > clientWidth ${inside[1]}`);
 
-    const diagram = await page.$('#change-diagram');
-    const diagramShot = await diagram.screenshot({ type: 'png' });
-    const blankDiagram = blankness(diagramShot, '#change-diagram');
+    const blankDiagram = blankness(firstDiagram.image, firstDiagram.box, '#change-diagram');
     if (blankDiagram) problems.push(blankDiagram);
+    // Other readings draw other vectors.
+    await typeInto(page, 't1-axis', '40');
+    await runAndWait(page, '#change-run', '#change-result');
+    const secondDiagram = await regionShot(page, diagram);
+    if (samePixels(firstDiagram, secondDiagram)) problems.push('#change-diagram is the same for t1 at 100 and at 40 deg');
     // The plots: the report's double-angle plots (its histograms are charts).
     const plots = await frame.$$('svg.plot');
     const sized = [];
@@ -68,8 +114,8 @@ for (const width of [360, 800, 1280]) {
     }
     if (sized.length < 3) problems.push(`${sized.length} plots of at least 100 x 100 px in the report view`);
     for (const [k, { plot }] of sized.slice(0, 3).entries()) {
-      const shot = await plot.screenshot({ type: 'png' });
-      const blank = blankness(shot, `report plot ${k + 1}`);
+      const { image, box } = await regionShot(page, plot, frameHandle);
+      const blank = blankness(image, box, `report plot ${k + 1}`);
       if (blank) problems.push(blank);
     }
     if (shots) {

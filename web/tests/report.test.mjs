@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { assertOffline, downloadBytes, launchBrowser, openPage, typeInto, waitFor } from './support/browser.mjs';
+import { assertOffline, downloadBytes, launchBrowser, openPage, runAndWait, typeInto, waitFor } from './support/browser.mjs';
 import { runReport, tempDirectory } from './support/native.mjs';
 
 const data = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tests/report/data');
@@ -70,11 +70,7 @@ for (const [index, item] of cases.entries()) {
     const input = await page.$('#report-files');
     await input.uploadFile(...inputs);
     await typeInto(page, 'report-options', item.options);
-    await page.$eval('#report-status', (status) => {
-      status.textContent = '\u0001';
-    });
-    await page.click('#report-run');
-    await waitFor(page, 'the report status', () => document.querySelector('#report-status').textContent !== '\u0001');
+    await runAndWait(page, '#report-run', '#report-status');
     await waitFor(page, 'the report downloads', () => {
       const links = [...document.querySelectorAll('a.report-download')];
       return links.length > 0 && links.every((link) => link.href.startsWith('blob:'));
@@ -102,6 +98,11 @@ for (const [index, item] of cases.entries()) {
             `native ${JSON.stringify(native.subarray(from, at + 40).toString('utf8'))}`,
         );
       }
+    }
+    // The page shows the report's own HTML page.
+    const shown = await page.$eval('#report-view', (frame) => frame.srcdoc);
+    if (expected.has('report.html') && shown !== expected.get('report.html').toString('utf8')) {
+      problems.push('#report-view\'s srcdoc is not torivect-report\'s HTML page');
     }
     assertOffline(session);
     await page.close();

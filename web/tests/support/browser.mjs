@@ -138,3 +138,33 @@ export async function waitFor(page, what, fn, ...args) {
     throw new Error(`timed out waiting for ${what}: ${error.message}`);
   }
 }
+
+// Presses a run button and waits until the element showing its outcome (a result, a status) is
+// written: it holds a mark the page never writes until then.
+export async function runAndWait(page, button, outcome) {
+  await page.$eval(outcome, (element) => {
+    element.textContent = '\u0001';
+  });
+  await page.click(button);
+  await waitFor(page, `${outcome} after ${button}`, (sel) => document.querySelector(sel).textContent !== '\u0001', outcome);
+}
+
+// The element's text once it has stayed the same for a while (a status that may pass through
+// "working" texts before its last).
+export async function settledText(page, selector, quietMs = 500) {
+  let last = await page.$eval(selector, (element) => element.textContent);
+  let since = Date.now();
+  const deadline = since + 30_000;
+  while (Date.now() - since < quietMs) {
+    if (Date.now() > deadline) {
+      throw new Error(`${selector} kept changing for 30 s`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const now = await page.$eval(selector, (element) => element.textContent);
+    if (now !== last) {
+      last = now;
+      since = Date.now();
+    }
+  }
+  return last;
+}

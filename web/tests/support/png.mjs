@@ -57,15 +57,26 @@ export function decodePng(buffer) {
   return { width, height, channels, pixels };
 }
 
-// The share of pixels that differ from the image's most common colour, and how many colours.
-export function inkShare(image) {
+// The share of pixels that differ from the most common colour, and how many colours there
+// are, in the image or in a rectangle of it ({x, y, width, height}, cut to the image).
+export function inkShare(image, box = { x: 0, y: 0, width: image.width, height: image.height }) {
   const counts = new Map();
-  const { pixels, channels } = image;
-  for (let i = 0; i < pixels.length; i += channels) {
-    const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
-    counts.set(key, (counts.get(key) ?? 0) + 1);
+  const { pixels, channels, width } = image;
+  const x0 = Math.max(0, Math.round(box.x));
+  const y0 = Math.max(0, Math.round(box.y));
+  const x1 = Math.min(image.width, Math.round(box.x + box.width));
+  const y1 = Math.min(image.height, Math.round(box.y + box.height));
+  for (let y = y0; y < y1; ++y) {
+    for (let x = x0; x < x1; ++x) {
+      const i = (y * width + x) * channels;
+      const key = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+      counts.set(key, (counts.get(key) ?? 0) + 1);
+    }
   }
-  const total = pixels.length / channels;
+  const total = Math.max(0, x1 - x0) * Math.max(0, y1 - y0);
+  if (total === 0) {
+    return { share: 0, colours: 0, pixels: 0 };
+  }
   const background = Math.max(...counts.values());
-  return { share: (total - background) / total, colours: counts.size };
+  return { share: (total - background) / total, colours: counts.size, pixels: total };
 }
