@@ -86,10 +86,10 @@ export function dioptres(random) {
     const exponent = random.int(-3, 1);
     return `${random.chance(0.3) ? '-' : ''}${mantissa}${random.pick(['e', 'E'])}${exponent}`;
   }
-  if (r < 0.93) {
+  if (r < 0.94) {
     return random.pick(zeros);
   }
-  if (r < 0.97) {
+  if (r < 0.985) {
     return random.pick(huge);
   }
   return random.pick(exceptional);
@@ -116,7 +116,7 @@ export function axis(random) {
   if (r < 0.87) {
     return decimalText(random, random.int(-400, 800) / random.pick([2, 10, 100]), random.int(1, 3));
   }
-  if (r < 0.95) {
+  if (r < 0.985) {
     return decimalText(random, (random.next() - 0.3) * 500, random.int(1, 6));
   }
   return random.pick(['1e6', '-1e7', '3e38', 'nan', 'inf', '-inf', '1e-45']);
@@ -137,12 +137,24 @@ function fillOver(random, fields) {
   fields['over-cylinder'] = cylinder(random);
   fields['over-axis'] = axis(random);
   const r = random.next();
-  if (r < 0.06) {
+  if (r < 0.04) {
+    // No cylinder: the new sphere is the sum of the spheres, a tie of the 0.25 D rounding.
+    fields['old-sphere'] = decimalText(random, (random.int(-40, 40) * 2 + 1) * 0.125, 3);
+    fields['over-sphere'] = decimalText(random, random.int(-8, 8) * 0.25, 2);
+    fields['old-cylinder'] = random.pick(zeros);
+    fields['over-cylinder'] = random.pick(zeros);
+  } else if (r < 0.08) {
+    // One cylinder: the new axis is its axis, in halves of a degree, a tie of the rounding
+    // to whole degrees.
+    fields['old-cylinder'] = decimalText(random, random.int(-12, 12) * 0.25 || 0.25, 2);
+    fields['old-axis'] = (random.int(-360, 720) + 0.5).toFixed(1);
+    fields['over-cylinder'] = random.pick(zeros);
+  } else if (r < 0.14) {
     // The cylinders cancel: there is no astigmatism.
     const c = fields['old-cylinder'];
     fields['over-cylinder'] = c.startsWith('-') ? c.slice(1) : `-${c.replace(/^\+/, '')}`;
     fields['over-axis'] = fields['old-axis'];
-  } else if (r < 0.1) {
+  } else if (r < 0.18) {
     // Equal cylinders at right angles: a sphere only.
     const c = decimalText(random, random.int(1, 12) * 0.25, 2);
     const a = random.int(0, 90);
@@ -158,7 +170,14 @@ function fillChange(random, fields) {
   fields['t0-axis'] = axis(random);
   fields['t1-cylinder'] = random.chance(0.35) ? random.pick(remarkEdges) : cylinder(random);
   fields['t1-axis'] = axis(random);
-  if (random.chance(0.06)) {
+  const r = random.next();
+  if (r < 0.06) {
+    // No t0: the change is t1 itself, in a magnitude of three decimals ending in 5 (a tie of
+    // the two shown decimals) and an axis in halves of a degree.
+    fields['t0-cylinder'] = random.pick(zeros);
+    fields['t1-cylinder'] = decimalText(random, (random.int(-800, 800) * 10 + 5) / 1000, 3);
+    fields['t1-axis'] = (random.int(-180, 360) + 0.5).toFixed(1);
+  } else if (r < 0.12) {
     // t1 as t0: no change.
     fields['t1-cylinder'] = fields['t0-cylinder'];
     fields['t1-axis'] = fields['t0-axis'];
@@ -177,6 +196,8 @@ export function askedFields(kind, fields) {
   );
 }
 
+const extreme = /nan|inf|e[1-9][0-9]|[0-9]{7}/i;
+
 // count passes of both forms, in runs of one form, from one seed. Each pass holds its form, the
 // fields typed in it (id -> text) and the texts all the form's fields hold when it runs.
 export function generateSession(seed, count) {
@@ -193,8 +214,9 @@ export function generateSession(seed, count) {
     (kind === 'over' ? fillOver : fillChange)(random, fresh);
     const typed = {};
     for (const id of ids) {
-      // The first pass of a form fills every field; later ones leave some as they were.
-      if (texts[id] === undefined || random.chance(0.7)) {
+      // The first pass of a form fills every field; later ones leave some as they were, but
+      // not an extreme value (nan, inf, an overflow), which would take over the passes after it.
+      if (texts[id] === undefined || extreme.test(texts[id]) || random.chance(0.7)) {
         typed[id] = fresh[id];
         texts[id] = fresh[id];
       }
