@@ -21,7 +21,9 @@
 //                                  arctangent (TORIVECT_EXTENDED_X87_QUADMATH), for C
 //                                  libraries whose own functions are not good enough;
 //   EmulatedExtended               GNU MPFR at precision 64 (TORIVECT_EXTENDED_EMULATED),
-//                                  where long double is not the x87 format.
+//                                  where long double is not the x87 format;
+//   SoftExtended                   integer arithmetic with binary128 sine, cosine and
+//                                  arctangent (TORIVECT_EXTENDED_SOFT), for WebAssembly.
 // The sign of a not-a-number differs between them (x87's default NaN is negative, MPFR's
 // positive); nothing shows it.
 
@@ -29,6 +31,11 @@
 #include "astig/emulated_extended.h"
 namespace torivect {
 using Extended = EmulatedExtended;
+}
+#elif defined(TORIVECT_EXTENDED_SOFT)
+#include "astig/soft_extended.h"
+namespace torivect {
+using Extended = SoftExtended;
 }
 #else
 #include "astig/x87_extended.h"

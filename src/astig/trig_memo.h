@@ -17,10 +17,11 @@
 //    locking): the program is single-threaded; the differential test runs evaluation types
 //    side by side in several threads.
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+
+#include "astig/bit_pattern.h"
 
 namespace torivect {
 
@@ -55,7 +56,7 @@ template <typename E, E (*F)(float)> E memoised(float argument) {
     return F(argument);
   }
   thread_local TrigMemo<E> memo{};
-  const std::uint32_t pattern = std::bit_cast<std::uint32_t>(argument);
+  const std::uint32_t pattern = bitPattern<std::uint32_t>(argument);
   const std::uint32_t key = pattern ^ TrigMemo<E>::kEmptyPattern;
   auto& entry = memo.entries[trigMemoSlot(pattern)];
   if (entry.key != key) {

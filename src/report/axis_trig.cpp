@@ -1,10 +1,11 @@
 #include "report/axis_trig.h"
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+
+#include "astig/bit_pattern.h"
 
 namespace torivect::report {
 namespace {
@@ -39,7 +40,7 @@ AxisTrig doubleAngleTrig(double axisDegrees) {
   if (std::isnan(axisDegrees)) {
     return directDoubleAngleTrig(axisDegrees);
   }
-  const auto pattern = std::bit_cast<std::uint64_t>(axisDegrees);
+  const auto pattern = bitPattern<std::uint64_t>(axisDegrees);
   const std::uint64_t key = pattern ^ kEmptyPattern;
   Entry& entry = table[slot(pattern)];
   if (entry.key != key) {

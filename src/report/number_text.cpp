@@ -1,15 +1,18 @@
 #include "report/number_text.h"
 
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+
+#include "astig/bit_pattern.h"
+#include "report/decimal_digits.h"
 
 namespace torivect::report {
 namespace {
 
 constexpr int kExactDecimals = 9;
+// The longest fixed text written; a longer one is "?".
+constexpr std::size_t kLongestFixed = 400;
 constexpr std::uint64_t kPowersOfTen[kExactDecimals + 1] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
@@ -18,7 +21,7 @@ constexpr std::uint64_t kPowersOfTen[kExactDecimals + 1] = {
 // is exact in 128 bits and the rounding looks at the bits the shift drops. The caller keeps
 // |value| * 10^decimals below 2^53, so the result fits.
 std::uint64_t scaledRounded(double magnitude, int decimals) {
-  auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  auto bits = bitPattern<std::uint64_t>(magnitude);
   auto biased = static_cast<int>((bits >> 52) & 0x7ff);
   std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
   int exponent = -1074;
@@ -89,19 +92,15 @@ void appendFixed(std::string& text, double value, int decimals) {
   if (appendExactFixed(text, value, decimals)) {
     return;
   }
-  char buffer[400];
-  auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) {
+  const std::size_t start = text.size();
+  if (!appendFixedDecimal(text, value, decimals, kLongestFixed)) {
     text += '?';
     return;
   }
-  const std::string_view written(buffer, static_cast<std::size_t>(end - buffer));
+  const std::string_view written(text.data() + start, text.size() - start);
   if (written[0] == '-' && written.find_first_not_of("-0.") == std::string_view::npos) {
-    text += written.substr(1);
-    return;
+    text.erase(start, 1);
   }
-  text += written;
 }
 
 std::string fixed(double value, int decimals) {
@@ -149,11 +148,7 @@ std::string shownAxis(double axis, int decimals) {
 }
 
 void appendShortest(std::string& text, float value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec == std::errc()) {
-    text.append(buffer, end);
-  }
+  appendShortestDecimal(text, value);
 }
 
 std::string shortestFloat(float value) {

@@ -1,4 +1,4 @@
-// torivect-report: cohort statistics and double-angle plots of batch data files.
+// torivect-report's run: cohort statistics and double-angle plots of batch data files.
 //
 // Reads every row of the files named, pools them into one cohort, writes the plain-text
 // summary to standard output and, as asked, the per-row CSV, the three plots and the two
@@ -18,6 +18,7 @@
 #include "report/magnitude_histogram.h"
 #include "report/output_files.h"
 #include "report/plausibility.h"
+#include "report/report_main.h"
 #include "report/report_options.h"
 #include "report/report_page.h"
 #include "report/shown_text.h"
@@ -72,12 +73,8 @@ void refuseSharedNames(const std::vector<NamedOutput>& outputs) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-  torivect::reserveStandardDescriptors();
+int torivect::report::reportMain(int argc, char** argv) {
   std::set_new_handler(outOfMemory);
-  // A closed output pipe and a file-size limit come back as failed writes, which are
-  // reported and remove the temporary files; their signals would end the run at once.
-  torivect::prepareStandardStreams();
   const ReportOptions options = parseReportOptions(argc, argv);
 
   const TargetSource targetSource = options.input.targetColumns ? TargetSource::Columns

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cfloat>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <system_error>
@@ -38,6 +39,34 @@ float signedInfinity(bool negative) {
   return negative ? -std::numeric_limits<float>::infinity()
                   : std::numeric_limits<float>::infinity();
 }
+
+#if defined(__EMSCRIPTEN__)
+// The nearest float to the scientific text [first, last) ("DDDDeN", the value in
+// [10^(order-1), 10^order)), ties to even. libc++ 13 has no from_chars for float; musl's strtof
+// is exact (nearest, ties to even) on the same text, read in the "C" locale that the program
+// never leaves. An overflow gives infinity and an underflow zero, as the magnitude tells.
+float nearestFloat(char* first, char* last, std::int64_t order) {
+  (void)order;
+  *last = '\0';
+  char* stop = nullptr;
+  const float magnitude = std::strtof(first, &stop);
+  assert(stop == last); // the text is well formed
+  (void)stop;
+  return magnitude;
+}
+#else
+float nearestFloat(char* first, char* last, std::int64_t order) {
+  float magnitude = 0.0f;
+  const std::from_chars_result parsed =
+      std::from_chars(first, last, magnitude, std::chars_format::scientific);
+  if (parsed.ec == std::errc::result_out_of_range) {
+    // Reported both for overflow and for underflow to zero; the magnitude tells which.
+    return order > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+  }
+  assert(parsed.ec == std::errc{}); // the text is well formed
+  return magnitude;
+}
+#endif
 
 } // namespace
 
@@ -94,7 +123,8 @@ float convertLongDecimal(const DecimalText& text) {
 
   // The digit string handed on: the kept digits, then one '1' standing for a non-zero tail,
   // which places the value strictly between the kept prefix and the next larger one.
-  char buffer[kMaxKeptDigits + 1 + 2 + std::numeric_limits<std::int64_t>::digits10 + 2];
+  // One byte more for the terminating zero that the C library's reading needs.
+  char buffer[kMaxKeptDigits + 1 + 2 + std::numeric_limits<std::int64_t>::digits10 + 3];
   std::size_t length = text.digitCount;
   std::memcpy(buffer, text.digits, length);
   if (text.stickyNonZero) {
@@ -115,17 +145,10 @@ float convertLongDecimal(const DecimalText& text) {
   buffer[length] = 'e';
   ++length;
   char* const end = buffer + sizeof buffer;
-  const std::to_chars_result printed = std::to_chars(buffer + length, end, exponent);
+  const std::to_chars_result printed = std::to_chars(buffer + length, end - 1, exponent);
   assert(printed.ec == std::errc{}); // the buffer holds any std::int64_t
 
-  float magnitude = 0.0f;
-  const std::from_chars_result parsed =
-      std::from_chars(buffer, printed.ptr, magnitude, std::chars_format::scientific);
-  if (parsed.ec == std::errc::result_out_of_range) {
-    // Reported both for overflow and for underflow to zero; the magnitude tells which.
-    return order > 0 ? signedInfinity(text.negative) : signedZero(text.negative);
-  }
-  assert(parsed.ec == std::errc{}); // the text is well formed
+  const float magnitude = nearestFloat(buffer, printed.ptr, order);
   return text.negative ? -magnitude : magnitude;
 }
 

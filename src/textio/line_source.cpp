@@ -52,6 +52,8 @@ void LineSource::name(int channelNumber, std::optional<std::string> fileName) {
 void LineSource::open(ByteChannel channel, LineLimits limits) {
   assert(limits.maxLineLength >= 1 && limits.blockSize >= 1);
   limits_ = limits;
+  supplier_ = nullptr;
+  supplierContext_ = nullptr;
   capacity_ = limits.blockSize + 2 * kReadAlignment;
   buffer_.reset(static_cast<unsigned char*>(std::malloc(capacity_)));
   if (!buffer_) {
@@ -188,13 +190,17 @@ bool LineSource::refill() {
   const std::size_t room = limits_.blockSize;
   if (channel_.fd < 0) {
     const std::size_t left = channel_.size - channel_.offset;
-    const std::size_t n = left < room ? left : room;
+    const std::size_t n = supplier_ != nullptr ? supplier_(supplierContext_, into, room)
+                          : left < room        ? left
+                                               : room;
     if (n == 0) {
       channelEnded_ = true;
       return false;
     }
-    std::memcpy(into, channel_.data + channel_.offset, n);
-    channel_.offset += n;
+    if (supplier_ == nullptr) {
+      std::memcpy(into, channel_.data + channel_.offset, n);
+      channel_.offset += n;
+    }
     end_ += n;
     updatePlainEnd();
     return true;

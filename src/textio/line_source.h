@@ -36,6 +36,11 @@ struct LineLimits {
   std::size_t blockSize = kInputBlockSize;     // at least 1
 };
 
+// Bytes handed to a source on demand, for a caller that decides what to answer only once the
+// program asks (a page that answers each prompt from its form): puts at most `room` bytes at
+// `into` and returns their count, 0 for the end of the input.
+using ByteSupplier = std::size_t (*)(void* context, unsigned char* into, std::size_t room);
+
 // Bytes of an item's text kept for a failure's location; a longer item is cut there.
 inline constexpr std::size_t kFoundKept = 64;
 
@@ -57,6 +62,12 @@ public:
   void restart(ByteChannel channel);
   // Releases the buffer; the channel itself is not closed here.
   void close();
+  // From now on the bytes come from the supplier instead of the channel's memory block, for a
+  // channel without a descriptor. open forgets the supplier.
+  void supplyFrom(ByteSupplier supplier, void* context) {
+    supplier_ = supplier;
+    supplierContext_ = context;
+  }
 
   const std::optional<std::string>& fileName() const { return fileName_; }
   // The 1-based number of the current (or last) line; 0 before the first.
@@ -256,6 +267,8 @@ private:
 
   // The channel and the block buffer: bytes [begin_, end_) are read and not yet consumed.
   ByteChannel channel_;
+  ByteSupplier supplier_ = nullptr;
+  void* supplierContext_ = nullptr;
   LineLimits limits_;
   std::size_t capacity_ = 0;
   std::unique_ptr<unsigned char[], FreeBlock> buffer_;

@@ -613,7 +613,13 @@ int duplicateDescriptor(int fd) {
 }
 
 bool randomBytes(unsigned char* bytes, std::size_t size) {
+#if defined(__EMSCRIPTEN__)
+  // Emscripten's C library has no getrandom; its getentropy takes the host's random source
+  // (node's crypto, a browser's), at most 256 bytes at a time.
+  return size <= 256 && ::getentropy(bytes, size) == 0;
+#else
   return ::getrandom(bytes, size, GRND_NONBLOCK) == static_cast<ssize_t>(size);
+#endif
 }
 
 unsigned long processNumber() {

@@ -20,6 +20,7 @@
 
 #include "arith/random_cases.h"
 #include "astig/astigmatism_change.h"
+#include "astig/bit_pattern.h"
 #include "astig/double_angle.h"
 #include "astig/over_refraction.h"
 #include "textio/number_fields.h"
@@ -32,7 +33,7 @@ constexpr std::string_view kEnd = "\r\n";
 void appendBits(std::string& out, float value) {
   char text[16];
   std::snprintf(text, sizeof text, " %08lx",
-                static_cast<unsigned long>(std::bit_cast<std::uint32_t>(value)));
+                static_cast<unsigned long>(bitPattern<std::uint32_t>(value)));
   out += text;
 }
 

@@ -8,9 +8,10 @@
 // 1e38, tiny and subnormal values, zeros of both signs, not-a-numbers, infinities and
 // arbitrary bit patterns.
 
-#include <bit>
 #include <cstdint>
 #include <limits>
+
+#include "astig/bit_pattern.h"
 
 namespace torivect::arith {
 
@@ -53,7 +54,7 @@ inline float randomFloat(Random& r, std::uint32_t low, std::uint32_t spread) {
   const bool negative = r.sign();
   const std::uint32_t exponentField = low + r.below(spread);
   const std::uint32_t fraction = r.below(1u << 23);
-  return std::bit_cast<float>((negative ? 0x80000000u : 0u) | (exponentField << 23) | fraction);
+  return bitPattern<float>((negative ? 0x80000000u : 0u) | (exponentField << 23) | fraction);
 }
 
 inline float specialValue(Random& r) {
@@ -100,7 +101,7 @@ inline float dioptres(Random& r) {
   if (kind < 95) {
     return specialValue(r);
   }
-  return std::bit_cast<float>(static_cast<std::uint32_t>(r.next()));
+  return bitPattern<float>(static_cast<std::uint32_t>(r.next()));
 }
 
 // An axis in degrees.
@@ -131,7 +132,7 @@ inline float degrees(Random& r) {
   if (kind < 94) {
     return specialValue(r);
   }
-  return std::bit_cast<float>(static_cast<std::uint32_t>(r.next()));
+  return bitPattern<float>(static_cast<std::uint32_t>(r.next()));
 }
 
 // Four values: two cylinders (magnitude, axis) or one data-file row. A third of the cases

@@ -107,6 +107,13 @@ bool sameBits(const EmulatedExtended& a, const EmulatedExtended& b) {
   return a.kind == b.kind &&
          (!regular || (a.significand == b.significand && a.exponent == b.exponent));
 }
+#elif defined(TORIVECT_EXTENDED_SOFT)
+bool sameBits(const SoftExtended& a, const SoftExtended& b) {
+  // Only a finite non-zero value's significand and exponent mean anything.
+  const bool finite = a.kind == SoftExtended::Kind::Finite;
+  return a.kind == b.kind && a.negative == b.negative &&
+         (!finite || (a.significand == b.significand && a.exponent == b.exponent));
+}
 #else
 bool sameBits(X87Extended a, X87Extended b) {
   unsigned char ea[10];

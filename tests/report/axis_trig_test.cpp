@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "astig/bit_pattern.h"
 #include "report/cohort_row.h"
 
 namespace torivect::report {
 namespace {
 
 std::uint64_t bitsOf(double value) {
-  return std::bit_cast<std::uint64_t>(value);
+  return bitPattern<std::uint64_t>(value);
 }
 
 std::string hexOf(double value) {

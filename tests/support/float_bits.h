@@ -2,19 +2,20 @@
 // Floats compared and written by their bit patterns, so that -0, not-a-numbers and the last
 // bit count.
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
 
+#include "astig/bit_pattern.h"
+
 namespace torivect::testing {
 
 inline std::uint32_t bits(float value) {
-  return std::bit_cast<std::uint32_t>(value);
+  return bitPattern<std::uint32_t>(value);
 }
 inline float fromBits(std::uint32_t pattern) {
-  return std::bit_cast<float>(pattern);
+  return bitPattern<float>(pattern);
 }
 
 // A bit pattern as eight upper-case hex digits, for messages.

@@ -1,0 +1,30 @@
+# Makes the one self-contained torivect.html: the template's three markers replaced by the
+# style sheet, the module's script and the page's script, each as written.
+#   cmake -DTEMPLATE=page.html -DSTYLE=page.css -DSCRIPT=page.js -DMODULE=torivect_page.js
+#         -DOUTPUT=torivect.html -P inline_page.cmake
+foreach(name TEMPLATE STYLE SCRIPT MODULE OUTPUT)
+  if(NOT DEFINED ${name})
+    message(FATAL_ERROR "inline_page.cmake needs -D${name}=...")
+  endif()
+endforeach()
+file(READ ${TEMPLATE} page)
+file(READ ${STYLE} style)
+file(READ ${SCRIPT} script)
+file(READ ${MODULE} module)
+# A script element ends at the first "</script": neither script may hold one.
+foreach(part script module)
+  string(FIND "${${part}}" "</script" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "inline_page.cmake: the ${part} holds </script and cannot be inlined")
+  endif()
+endforeach()
+foreach(marker "/*@STYLE@*/" "/*@MODULE@*/" "/*@SCRIPT@*/")
+  string(FIND "${page}" "${marker}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "inline_page.cmake: ${TEMPLATE} has no ${marker}")
+  endif()
+endforeach()
+string(REPLACE "/*@STYLE@*/" "${style}" page "${page}")
+string(REPLACE "/*@MODULE@*/" "${module}" page "${page}")
+string(REPLACE "/*@SCRIPT@*/" "${script}" page "${page}")
+file(WRITE ${OUTPUT} "${page}")
