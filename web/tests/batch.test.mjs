@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { assertOffline, downloadBytes, launchBrowser, openPage, runAndWait, settledText, waitFor } from './support/browser.mjs';
+import { assertOffline, download, launchBrowser, openPage, runAndWait, settledText, waitFor } from './support/browser.mjs';
 import { axis, cylinder, makeRandom } from './support/console_cases.mjs';
 import { runTorivect, tempDirectory } from './support/native.mjs';
 
@@ -56,11 +56,10 @@ test('a 2000-row batch file: the download is torivect\'s output file', async () 
   const { page } = session;
   await chooseBatchFile(page, input);
   await waitFor(page, 'the batch download', () => document.querySelector('#batch-download')?.href.startsWith('blob:'));
-  const got = await downloadBytes(page, '#batch-download');
-  const name = await page.$eval('#batch-download', (link) => link.getAttribute('download'));
+  const { bytes: got, name } = await download(page, '#batch-download');
   assertOffline(session);
   await page.close();
-  assert.ok(name, 'the download link names its file');
+  assert.equal(name, 'rows.out', 'the download\'s name: the input\'s, its extension replaced by .out');
   if (!got.equals(expected)) {
     const gotLines = got.toString('latin1').split('\n');
     const wantLines = expected.toString('latin1').split('\n');
@@ -110,7 +109,7 @@ test('a batch file dropped on #batch: the download is torivect\'s output file', 
   );
   await runAndWait(page, '#batch-run', '#batch-status');
   await waitFor(page, 'the batch download', () => document.querySelector('#batch-download')?.href.startsWith('blob:'));
-  const got = await downloadBytes(page, '#batch-download');
+  const { bytes: got } = await download(page, '#batch-download');
   assertOffline(session);
   await page.close();
   assert.equal(got.toString('latin1'), expected.toString('latin1'));

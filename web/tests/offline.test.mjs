@@ -19,13 +19,14 @@ test('no request after the page\'s own load, even once it has settled', async ()
   await page.waitForNetworkIdle({ idleTime: 1000, timeout: 30_000 });
   assertOffline(session);
 
-  // The interception refuses and records what the page asks for, wherever it points.
-  const asked = ['https://torivect.invalid/x.js', `${page.url()}.other`];
-  await page.evaluate(async (urls) => {
-    for (const url of urls) {
-      await fetch(url).catch(() => {});
-    }
-  }, asked);
+  // The interception refuses and records what the page asks for, wherever it points: here a
+  // navigation, which the page's own rules would not stop before it is a request.
+  const elsewhere = 'https://torivect.invalid/x.js';
+  await page.evaluate((url) => location.assign(url), elsewhere);
+  const deadline = Date.now() + 10_000;
+  while (!session.refused.includes(elsewhere) && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
   await page.close();
-  assert.deepStrictEqual(session.refused, asked, 'the interception saw the requests made on purpose');
+  assert.deepStrictEqual(session.refused, [elsewhere], 'the interception saw the request made on purpose');
 });

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { assertOffline, downloadBytes, launchBrowser, openPage, runAndWait, typeInto, waitFor } from './support/browser.mjs';
+import { assertOffline, download, launchBrowser, openPage, runAndWait, typeInto, waitFor } from './support/browser.mjs';
 import { runReport, tempDirectory } from './support/native.mjs';
 
 const data = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tests/report/data');
@@ -87,7 +87,11 @@ for (const [index, item] of cases.entries()) {
       if (!expected.has(name)) {
         continue;
       }
-      const bytes = await downloadBytes(page, `a.report-download[download="${name}"]`);
+      const saved = await download(page, `a.report-download[download="${name}"]`);
+      if (saved.name !== name) {
+        problems.push(`the link ${name} saves its file as ${saved.name}`);
+      }
+      const { bytes } = saved;
       const native = expected.get(name);
       if (!bytes.equals(native)) {
         const at = [...bytes].findIndex((byte, i) => byte !== native[i]);

@@ -114,20 +114,35 @@ export async function typeInto(page, id, text, { keys = true } = {}) {
   }
 }
 
-// The bytes behind a download link: its blob: URL read in the page.
-export async function downloadBytes(page, selector) {
-  const base64 = await page.$eval(selector, async (link) => {
-    if (!link.href.startsWith('blob:')) {
-      throw new Error(`${link.id || link.download}: href is "${link.href}", not a blob: URL`);
-    }
-    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) {
-      text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-    }
-    return btoa(text);
-  });
-  return Buffer.from(base64, 'base64');
+// Clicks a download link as a user does and returns the file the browser saves: its bytes and
+// the name it offered. (The page's own rules, a Content-Security-Policy without connect-src,
+// keep the test from reading a blob: URL itself; the browser's download is the user's path.)
+export async function download(page, selector) {
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'torivect-page-download-'));
+  const cdp = await page.browser().target().createCDPSession();
+  try {
+    await cdp.send('Browser.setDownloadBehavior', {
+      behavior: 'allowAndName',
+      downloadPath: directory,
+      eventsEnabled: true,
+    });
+    const names = new Map();
+    let timer;
+    const saved = new Promise((resolve, reject) => {
+      cdp.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
+      cdp.on('Browser.downloadProgress', (event) => {
+        if (event.state === 'completed') resolve(event.guid);
+        if (event.state === 'canceled') reject(new Error(`the download of ${selector} was cancelled`));
+      });
+      timer = setTimeout(() => reject(new Error(`no download from ${selector} within 30 s`)), 30_000);
+    });
+    await page.click(selector);
+    const guid = await saved.finally(() => clearTimeout(timer));
+    return { bytes: fs.readFileSync(path.join(directory, guid)), name: names.get(guid) };
+  } finally {
+    await cdp.detach().catch(() => {});
+    fs.rmSync(directory, { recursive: true, force: true });
+  }
 }
 
 // Waits until the page function returns something truthy; the message says what was awaited.
