@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { assertOffline, launchBrowser, openPage, runAndWait, typeInto, waitFor } from './support/browser.mjs';
+import { offlineProblems, launchBrowser, openPage, runAndWait, typeInto, waitFor } from './support/browser.mjs';
 import { decodePng, inkShare } from './support/png.mjs';
 
 
@@ -84,20 +84,6 @@ for (const width of [360, 800, 1280]) {
     await runAndWait(page, '#change-run', '#change-result');
     const diagram = await page.$('#change-diagram');
     const firstDiagram = await regionShot(page, diagram);
-    const input = await page.$('#report-files');
-    await input.uploadFile(path.join(data, 'groups-a.txt'), path.join(data, 'groups-b.txt'));
-    await typeInto(page, 'report-options', '--group-per-file');
-    await runAndWait(page, '#report-run', '#report-status');
-    await waitFor(page, 'the report page', () => (document.querySelector('#report-view')?.srcdoc ?? '') !== '');
-    const frameHandle = await page.$('#report-view');
-    const frame = await frameHandle.contentFrame();
-    await frame.waitForSelector('svg.plot', { timeout: 30_000 });
-
-    const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
-    if (scroll[0] > scroll[1]) problems.push(`the page scrolls sideways: scrollWidth ${scroll[0]} > clientWidth ${scroll[1]}`);
-    const inside = await frame.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
-    if (inside[0] > inside[1]) problems.push(`the report view scrolls sideways: scrollWidth ${inside[0]} > clientWidth ${inside[1]}`);
-
     const blankDiagram = blankness(firstDiagram.image, firstDiagram.box, '#change-diagram');
     if (blankDiagram) problems.push(blankDiagram);
     // Other readings draw other vectors.
@@ -105,24 +91,40 @@ for (const width of [360, 800, 1280]) {
     await runAndWait(page, '#change-run', '#change-result');
     const secondDiagram = await regionShot(page, diagram);
     if (samePixels(firstDiagram, secondDiagram)) problems.push('#change-diagram is the same for t1 at 100 and at 40 deg');
-    // The plots: the report's double-angle plots (its histograms are charts).
-    const plots = await frame.$$('svg.plot');
-    const sized = [];
-    for (const plot of plots) {
-      const box = await plot.boundingBox();
-      if (box && box.width >= 100 && box.height >= 100) sized.push({ plot, area: box.width * box.height });
+
+    // The report's double-angle plots (its histograms are charts) in the report view.
+    let frame = null;
+    try {
+      const input = await page.$('#report-files');
+      await input.uploadFile(path.join(data, 'groups-a.txt'), path.join(data, 'groups-b.txt'));
+      await typeInto(page, 'report-options', '--group-per-file');
+      await runAndWait(page, '#report-run', '#report-status');
+      await waitFor(page, 'the report page', () => (document.querySelector('#report-view')?.srcdoc ?? '') !== '');
+      const frameHandle = await page.$('#report-view');
+      frame = await frameHandle.contentFrame();
+      await frame.waitForSelector('svg.plot', { timeout: 15_000 });
+      const plots = await frame.$$('svg.plot');
+      if (plots.length !== 3) problems.push(`${plots.length} plots in the report view, not 3`);
+      for (const [k, plot] of plots.entries()) {
+        const { image, box } = await regionShot(page, plot, frameHandle);
+        const blank = blankness(image, box, `report plot ${k + 1}`);
+        if (blank) problems.push(blank);
+      }
+    } catch (error) {
+      problems.push(`the report: ${error.message}`);
     }
-    if (sized.length < 3) problems.push(`${sized.length} plots of at least 100 x 100 px in the report view`);
-    for (const [k, { plot }] of sized.slice(0, 3).entries()) {
-      const { image, box } = await regionShot(page, plot, frameHandle);
-      const blank = blankness(image, box, `report plot ${k + 1}`);
-      if (blank) problems.push(blank);
+
+    const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+    if (scroll[0] > scroll[1]) problems.push(`the page scrolls sideways: scrollWidth ${scroll[0]} > clientWidth ${scroll[1]}`);
+    if (frame) {
+      const inside = await frame.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+      if (inside[0] > inside[1]) problems.push(`the report view scrolls sideways: scrollWidth ${inside[0]} > clientWidth ${inside[1]}`);
     }
     if (shots) {
       fs.mkdirSync(shots, { recursive: true });
       await page.screenshot({ path: path.join(shots, `page-${width}.png`), fullPage: true });
     }
-    assertOffline(session);
+    problems.push(...offlineProblems(session));
     await page.close();
     assert.deepStrictEqual(problems, []);
   });

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { assertOffline, download, launchBrowser, openPage, runAndWait, typeInto, waitFor } from './support/browser.mjs';
+import { offlineProblems, download, launchBrowser, openPage, runAndWait, typeInto, waitFor } from './support/browser.mjs';
 import { runReport, tempDirectory } from './support/native.mjs';
 
 const data = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tests/report/data');
@@ -108,7 +108,7 @@ for (const [index, item] of cases.entries()) {
     if (expected.has('report.html') && shown !== expected.get('report.html').toString('utf8')) {
       problems.push('#report-view\'s srcdoc is not torivect-report\'s HTML page');
     }
-    assertOffline(session);
+    problems.push(...offlineProblems(session));
     await page.close();
     assert.deepStrictEqual(problems, [], `status: ${status}`);
   });

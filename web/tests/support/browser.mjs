@@ -86,10 +86,17 @@ export async function openPage(browser, { url = pageUrl, viewport } = {}) {
   return { page, refused, pageErrors };
 }
 
-// The checks every test makes before it closes its tab.
+// The checks every test makes before it closes its tab: no request after the page's load,
+// nothing thrown in the page.
+export function offlineProblems(session) {
+  return [
+    ...session.refused.map((url) => `a request after the page loaded: ${url}`),
+    ...session.pageErrors.map((error) => `thrown in the page: ${error}`),
+  ];
+}
+
 export function assertOffline(session) {
-  assert.deepStrictEqual(session.refused, [], 'requests after the page loaded');
-  assert.deepStrictEqual(session.pageErrors, [], 'errors thrown in the page');
+  assert.deepStrictEqual(offlineProblems(session), []);
 }
 
 // Replaces a field's text as typing does: the old text selected, then the new one typed key by
@@ -148,7 +155,7 @@ export async function download(page, selector) {
 // Waits until the page function returns something truthy; the message says what was awaited.
 export async function waitFor(page, what, fn, ...args) {
   try {
-    return await page.waitForFunction(fn, { timeout: 30_000, polling: 'raf' }, ...args);
+    return await page.waitForFunction(fn, { timeout: 15_000, polling: 'raf' }, ...args);
   } catch (error) {
     throw new Error(`timed out waiting for ${what}: ${error.message}`);
   }
