@@ -34,6 +34,11 @@ if(TARGET torivect-report)
        "\n.\nThe companion torivect-report gives cohort statistics and double-angle plots\n"
        "of batch data.")
 endif()
+if(TORIVECT_WEB_PAGE_FILE)
+  list(APPEND TORIVECT_PACKAGE_DESCRIPTION
+       "\n.\nThe page /usr/share/torivect/torivect.html runs both calculations, the batch\n"
+       "run and the report in a web browser, offline, with the console's digits.")
+endif()
 string(CONCAT CPACK_PACKAGE_DESCRIPTION ${TORIVECT_PACKAGE_DESCRIPTION})
 
 set(CPACK_GENERATOR DEB)

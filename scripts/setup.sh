@@ -4,7 +4,8 @@
 #
 #   scripts/setup.sh          building the programs
 #   scripts/setup.sh test     building and running the tests as well
-#   scripts/setup.sh ci       everything .ci/run does (clang, sanitizers, packaging checks)
+#   scripts/setup.sh ci       everything .ci/run does (clang, sanitizers, packaging checks, the
+#                             WebAssembly build)
 #
 # Runs apt-get itself as root, through sudo otherwise (scripts/install_missing.sh). Installs
 # nothing when all is there.
@@ -17,11 +18,14 @@ build=(cmake ninja-build g++ libcli11-dev librsvg2-dev libcairo2-dev)
 tests=(libgtest-dev tmux mandoc poppler-utils)
 ci=(clang clang-format libclang-rt-dev libbenchmark-dev libmpfr-dev dpkg-dev man-db groff-base
   binutils file git lintian)
+# The WebAssembly build (the web preset): emscripten, node to run its programs and checks
+# (emscripten's tools find Debian's acorn through NODE_PATH), npm for the browser tests' kit.
+web=(emscripten nodejs npm node-acorn)
 
 case "${1:-build}" in
 build) install_missing "${build[@]}" ;;
 test) install_missing "${build[@]}" "${tests[@]}" ;;
-ci) install_missing "${build[@]}" "${tests[@]}" "${ci[@]}" ;;
+ci) install_missing "${build[@]}" "${tests[@]}" "${ci[@]}" "${web[@]}" ;;
 *)
   echo "usage: scripts/setup.sh [build|test|ci]" >&2
   exit 2

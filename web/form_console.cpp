@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 
 struct Answering {
-  FormConsoleRun run;
+  std::string output;
   const Answerer* answerer = nullptr;
   std::size_t scanned = 0;     // output bytes whose lines have been looked at
   std::string section;         // the latest line ending with a colon
@@ -22,7 +22,7 @@ struct Answering {
 
 // The next answer, for the prompt that ends the output; false for none.
 bool decideAnswer(Answering& a) {
-  const std::string& out = a.run.output;
+  const std::string& out = a.output;
   if (a.answered && out.size() == a.answeredAt) {
     return false; // nothing new asked since the last answer
   }
@@ -71,19 +71,20 @@ std::size_t supplyAnswer(void* context, unsigned char* into, std::size_t room) {
 
 } // namespace
 
-FormConsoleRun runOnFormConsole(const std::function<void()>& dialogue, const Answerer& answerer) {
+std::string runOnFormConsole(const std::function<void()>& dialogue, const Answerer& answerer) {
   Answering a;
   a.answerer = &answerer;
-  attachConsole(ByteChannel{}, OutputChannel{-1, &a.run.output}, OutputChannel{-1, &a.run.error});
+  // A stop's report goes to standard error, as the program's does, also after the run: the
+  // stop report channel outlives the console attached here.
+  attachConsole(ByteChannel{}, OutputChannel{-1, &a.output}, OutputChannel{2, nullptr});
   console().input.supplyFrom(supplyAnswer, &a);
   dialogue();
   detachConsole();
-  return std::move(a.run);
+  return std::move(a.output);
 }
 
 std::string shownLines(std::string_view output, std::size_t from, std::size_t to) {
   std::string_view part = output.substr(from, to - from);
-  // Whole lines only, each with its CR LF.
   std::string shown;
   std::string blanks; // blank lines held back until a line with text follows
   bool textSeen = false;
@@ -91,9 +92,10 @@ std::string shownLines(std::string_view output, std::size_t from, std::size_t to
     const std::size_t end = part.find(kLineEnd);
     const std::string_view line = part.substr(0, end);
     part = end == std::string_view::npos ? std::string_view() : part.substr(end + kLineEnd.size());
-    if (line == " ") {
+    if (line.find_first_not_of(' ') == std::string_view::npos) {
       if (textSeen) {
-        blanks += " \n";
+        blanks.append(line);
+        blanks += '\n';
       }
       continue;
     }

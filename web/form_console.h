@@ -24,16 +24,13 @@ struct Question {
 // stops as at the end of its input).
 using Answerer = std::function<std::optional<std::string>(const Question&)>;
 
-struct FormConsoleRun {
-  std::string output; // every byte the program wrote to the console
-  std::string error;  // the report of a stop, if the program stopped
-};
-
-// Attaches the console for the run, runs `dialogue`, detaches it.
-FormConsoleRun runOnFormConsole(const std::function<void()>& dialogue, const Answerer& answerer);
+// Attaches the console for the run, runs `dialogue`, detaches it, and returns every byte the
+// program wrote to the console. A stop of the program (an answer it refuses, no answer) ends
+// the process as the program's stop does, its report on standard error.
+std::string runOnFormConsole(const std::function<void()>& dialogue, const Answerer& answerer);
 
 // The lines of output[from, to) as a page shows them: CR LF turned into LF, and the blank
-// lines (" ", as the console writes one) at both ends left out.
+// lines (only blanks: the console writes one as two) at both ends left out.
 std::string shownLines(std::string_view output, std::size_t from, std::size_t to);
 
 } // namespace torivect::web

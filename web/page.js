@@ -9,11 +9,31 @@
   const changeFields = ['t0-cylinder', 't0-axis', 't1-cylinder', 't1-axis'];
   const byId = (id) => document.getElementById(id);
 
+  // The wasm's bytes, unpacked once by the browser's own gzip decoder.
+  let wasmBytes = null;
+  async function unpackWasm() {
+    if (typeof DecompressionStream !== 'function') {
+      throw new Error('this browser has no DecompressionStream (Chromium 80, Firefox 113, ' +
+                      'Safari 16.4 or later have it)');
+    }
+    const text = atob(torivectWasmGzip);
+    const packed = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) {
+      packed[i] = text.charCodeAt(i);
+    }
+    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(stream).arrayBuffer();
+  }
+
   // A fresh instance, its standard output and error collected line by line.
   async function startInstance() {
+    if (wasmBytes === null) {
+      wasmBytes = await unpackWasm();
+    }
     const out = [];
     const err = [];
     const module = await createTorivect({
+      wasmBinary: wasmBytes,
       print: (line) => out.push(line),
       printErr: (line) => err.push(line),
     });
@@ -96,7 +116,10 @@
     svg.appendChild(svgElement('text', { class: 'label', x: 3, y: -r + 10 }, '45'));
     svg.appendChild(svgElement('text', { class: 'label', x: -r - 2, y: -3, 'text-anchor': 'end' }, '90'));
     svg.appendChild(svgElement('text', { class: 'label', x: 3, y: r - 3 }, '135'));
-    if (!vectors || vectors.some((v) => v === null)) {
+    if (!vectors) {
+      return; // no pass yet
+    }
+    if (vectors.some((v) => v === null)) {
       svg.appendChild(svgElement('text', { class: 'label', x: 0, y: 40, 'text-anchor': 'middle' },
                                  'no finite vectors to draw'));
       return;
@@ -124,7 +147,12 @@
         svg.appendChild(svgElement('polygon', { class: cls, points: head }));
       }
       if (label) {
-        svg.appendChild(svgElement('text', { class: cls, x: x2 + 4, y: y2 - 4 }, label));
+        // Inside the frame: a tip on the right gets its label to its left.
+        const right = x2 > 30;
+        svg.appendChild(svgElement('text', {
+          class: cls, x: right ? x2 - 6 : x2 + 6, y: y2 < -90 ? y2 + 14 : y2 - 6,
+          'text-anchor': right ? 'end' : 'start',
+        }, label));
       }
     };
     arrow('change', t0, t1, '');
@@ -288,12 +316,20 @@
       reportFiles = files;
       setStatus('report-status', `${files.map((f) => f.name).join(', ')} chosen.`, false);
     });
-    byId('batch-run').addEventListener('click', () => runBatch());
-    byId('report-run').addEventListener('click', () => runReport());
+    // A failure of the page itself (never of the input) is said where the run's status goes.
+    const reportFailure = (statusId) => (e) => {
+      setStatus(statusId, `The page failed: ${e && e.message ? e.message : e}`, true);
+      console.error(String(e && e.stack), e && e.errno);
+    };
+    byId('batch-run').addEventListener('click', () => runBatch().catch(reportFailure('batch-status')));
+    byId('report-run').addEventListener('click', () => runReport().catch(reportFailure('report-status')));
     for (const id of ['over-refraction-run', 'change-run', 'batch-run', 'report-run']) {
       byId(id).disabled = false;
     }
     drawChange(null);
     byId('page-status').textContent = 'Ready. Works offline: nothing is sent anywhere.';
+  }, (e) => {
+    byId('page-status').textContent = `The calculations cannot start: ${e && e.message ? e.message : e}`;
+    throw e;
   });
 })();

@@ -6,6 +6,7 @@
 
 #include "dialogs/data_file_batch.h"
 #include "textio/data_file.h"
+#include "textio/fatal_stop.h"
 #include "textio/row_reader.h"
 #include "web/form_console.h"
 
@@ -39,6 +40,7 @@ std::string rowCountText() {
 } // namespace
 
 std::int64_t completeRows(const std::string& inputName) {
+  setStopReportChannel(OutputChannel{2, nullptr});
   std::optional<std::string> bytes = fileBytes(inputName);
   if (!bytes) {
     return 0;
@@ -83,9 +85,8 @@ BatchOutcome runBatch(const std::string& inputName, const std::string& outputNam
     return std::nullopt;
   };
   RunState state;
-  const FormConsoleRun run = runOnFormConsole([&] { DataFileBatch(state); }, answerer);
-  outcome.ran = run.error.empty();
-  outcome.message = run.error;
+  runOnFormConsole([&] { DataFileBatch(state); }, answerer);
+  outcome.ran = true;
   return outcome;
 }
 

@@ -10,7 +10,8 @@ namespace torivect::web {
 // The rows of the named batch data file that the batch run's rules read whole: rows over
 // several lines, null values and slashes as the batch run reads them; a last row that the
 // file's end cuts short is no row. A value the rules refuse stops the program with the batch
-// run's own report (the row, the channel, the file), as the batch run itself stops there.
+// run's own report (the row, the channel, the file) on standard error, as the batch run
+// itself stops there.
 std::int64_t completeRows(const std::string& inputName);
 
 struct BatchOutcome {

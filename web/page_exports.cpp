@@ -13,6 +13,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#include <sys/stat.h>
 #define TORIVECT_EXPORT EMSCRIPTEN_KEEPALIVE
 #else
 #define TORIVECT_EXPORT
@@ -90,6 +91,15 @@ std::string passJson(const PassOutcome& outcome) {
   return json;
 }
 
+// The files the runs create are the user's to read back: emscripten starts with the mask
+// 0777, which would leave them without any permission, so the in-memory file system gets the
+// mask a shell commonly has.
+void userFileMask() {
+#ifdef __EMSCRIPTEN__
+  ::umask(022);
+#endif
+}
+
 const char* finish(std::string json) {
   json += '}';
   reply() = std::move(json);
@@ -127,6 +137,7 @@ TORIVECT_EXPORT const char* torivect_change(const char* fields) {
 }
 
 TORIVECT_EXPORT const char* torivect_batch(const char* inputName, const char* outputName) {
+  userFileMask();
   const BatchOutcome outcome = runBatch(inputName, outputName);
   std::string json = "{\"ran\":";
   json += outcome.ran ? "true" : "false";
@@ -136,6 +147,7 @@ TORIVECT_EXPORT const char* torivect_batch(const char* inputName, const char* ou
 }
 
 TORIVECT_EXPORT const char* torivect_report(const char* files, const char* options) {
+  userFileMask();
   std::vector<std::string> names;
   std::string_view rest = files;
   while (!rest.empty()) {

@@ -75,8 +75,7 @@ PassOutcome runPass(RunState& state, const std::array<FormField, N>& form,
     return std::nullopt; // not a question of this form: the console's input ends
   };
   RunState trial = state;
-  const FormConsoleRun run = runOnFormConsole([&] { dialogue(trial); }, answerer);
-  outcome.stopReport = run.error;
+  const std::string output = runOnFormConsole([&] { dialogue(trial); }, answerer);
   outcome.ran = !askedRefused && followUpSeen;
   // A pass that ran ignores the fields it did not ask for; a refused one names every refusal,
   // as a corrected field may bring the others into the pass.
@@ -87,7 +86,7 @@ PassOutcome runPass(RunState& state, const std::array<FormField, N>& form,
   }
   if (outcome.ran) {
     state = trial;
-    outcome.result = shownLines(run.output, resultFrom, resultTo);
+    outcome.result = shownLines(output, resultFrom, resultTo);
   }
   return outcome;
 }

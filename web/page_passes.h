@@ -31,7 +31,6 @@ struct PassOutcome {
   bool ran = false;   // false: an asked field was refused, the run state is unchanged
   std::string result; // the console's result lines of the pass, remarks included, LF-ended
   std::vector<FieldOutcome> fields;
-  std::string stopReport; // the console's report when the dialogue stopped (never expected)
 };
 
 PassOutcome overRefractionPass(RunState& state,

@@ -46,73 +46,14 @@ namespace torivect {
 
 namespace soft {
 
-// Not both finite and non-zero. b's sign is bNegative (negated for a subtraction).
-SoftExtended addSpecial(const SoftExtended& a, const SoftExtended& b, bool bNegative) {
-  if (a.kind == Kind::NaN) {
-    return a;
-  }
-  if (b.kind == Kind::NaN) {
-    return b;
-  }
-  if (a.kind == Kind::Infinite) {
-    return b.kind == Kind::Infinite && a.negative != bNegative ? notANumber() : a;
-  }
-  SoftExtended signedB = b;
-  signedB.negative = bNegative;
-  if (b.kind == Kind::Infinite) {
-    return signedB;
-  }
-  if (a.kind == Kind::Zero) {
-    // -0 + -0 is -0; any other sum of zeros +0.
-    return b.kind == Kind::Zero ? zero(a.negative && bNegative) : signedB;
-  }
-  return a; // b is a zero
-}
-
-SoftExtended multiplySpecial(const SoftExtended& a, const SoftExtended& b) {
-  if (a.kind == Kind::NaN) {
-    return a;
-  }
-  if (b.kind == Kind::NaN) {
-    return b;
-  }
-  const bool negative = a.negative != b.negative;
-  if (a.kind == Kind::Infinite || b.kind == Kind::Infinite) {
-    return a.kind == Kind::Zero || b.kind == Kind::Zero ? notANumber() : infinity(negative);
-  }
-  return zero(negative);
-}
-
-SoftExtended divideSpecial(const SoftExtended& a, const SoftExtended& b) {
-  if (a.kind == Kind::NaN) {
-    return a;
-  }
-  if (b.kind == Kind::NaN) {
-    return b;
-  }
-  const bool negative = a.negative != b.negative;
-  if (a.kind == b.kind) { // inf / inf, 0 / 0
-    return notANumber();
-  }
-  if (a.kind == Kind::Infinite || b.kind == Kind::Zero) {
-    return infinity(negative);
-  }
-  return zero(negative); // 0 / x, x / inf
-}
-
-SoftExtended sqrtSpecial(const SoftExtended& a) {
-  if (a.kind == Kind::NaN || a.kind == Kind::Zero) {
-    return a; // sqrt(-0) is -0
-  }
-  return a.negative ? notANumber() : a; // +inf stays
-}
-
 namespace {
 
 // q, a binary128 result, to 64 bits. Within kSoftMidpointWindow units of q's last place of
-// a 64-bit midpoint the second rounding may go to the wrong side; there residual (the true
-// value minus q, from the series) decides, where known is set.
-SoftFunctionResult fromBinary128(Quad q, Quad residual, bool known) {
+// a 64-bit midpoint the second rounding may go to the wrong side; there the residual (the
+// true value minus q, from the series: residualOf(q), called only there) decides, where
+// known is set.
+template <typename Residual>
+SoftFunctionResult fromBinary128(Quad q, bool known, Residual residualOf) {
   const binary128::Words w = binary128::words(q);
   const bool negative = (w.high >> 63) != 0;
   const auto field = static_cast<std::int32_t>((w.high >> 48) & 0x7FFFu);
@@ -140,7 +81,7 @@ SoftFunctionResult fromBinary128(Quad q, Quad residual, bool known) {
     if (known) {
       // The true value minus the midpoint: q - midpoint is exact (a few units of q's last
       // place), and adding it does not change the sign of a sum that far from zero.
-      const Quad side = residual + (q - binary128::midpointOf(q));
+      const Quad side = residualOf(q) + (q - binary128::midpointOf(q));
       if (side != 0) {
         result.bySeries = true;
         up = (side > 0) != negative; // away from zero when the true value is beyond it
@@ -162,21 +103,21 @@ SoftFunctionResult fromBinary128(Quad q, Quad residual, bool known) {
 } // namespace soft
 
 SoftFunctionResult softSin(float argument) {
-  const Quad q = sinOf(static_cast<Quad>(argument));
-  return soft::fromBinary128(q, binary128::sinResidual(argument, q),
-                             std::fabs(argument) < binary128::kSeriesBound && argument != 0.0f);
+  return soft::fromBinary128(sinOf(static_cast<Quad>(argument)),
+                             std::fabs(argument) < binary128::kSeriesBound && argument != 0.0f,
+                             [argument](Quad q) { return binary128::sinResidual(argument, q); });
 }
 
 SoftFunctionResult softCos(float argument) {
-  const Quad q = cosOf(static_cast<Quad>(argument));
-  return soft::fromBinary128(q, binary128::cosResidual(argument, q),
-                             std::fabs(argument) < binary128::kSeriesBound);
+  return soft::fromBinary128(cosOf(static_cast<Quad>(argument)),
+                             std::fabs(argument) < binary128::kSeriesBound,
+                             [argument](Quad q) { return binary128::cosResidual(argument, q); });
 }
 
 SoftFunctionResult softAtan(float argument) {
-  const Quad q = atanOf(static_cast<Quad>(argument));
-  return soft::fromBinary128(q, binary128::atanResidual(argument, q),
-                             std::fabs(argument) < binary128::kSeriesBound && argument != 0.0f);
+  return soft::fromBinary128(atanOf(static_cast<Quad>(argument)),
+                             std::fabs(argument) < binary128::kSeriesBound && argument != 0.0f,
+                             [argument](Quad q) { return binary128::atanResidual(argument, q); });
 }
 
 SoftExtended SoftExtended::sin(float argument) {

@@ -36,9 +36,12 @@ struct SoftExtended {
 
 // A function result and how its rounding to 64 bits was decided, for the scan of every
 // float: nearMidpoint when the binary128 value lay within kSoftMidpointWindow units of its
-// last place of a 64-bit midpoint, bySeries when the small-argument series decided it (the
-// other results in the window are rounded as they are, ties to even: no argument of a float
-// is known to give one, and the scan of all floats lists any).
+// last place of a 64-bit midpoint, bySeries when the small-argument series decided it.
+// The binary128 functions are within about 1.2 units of the true value (musl's were
+// measured so; libquadmath's are closer), so outside the window rounding the binary128 value
+// rounds the true one. Inside it, for |x| >= 2^-8 there is no series: such a result is
+// rounded as it is, ties to even; no float argument is known to give one, and the scan of
+// every float (tests/arith/float_scan.cpp) lists any.
 struct SoftFunctionResult {
   SoftExtended value;
   bool nearMidpoint = false;
@@ -94,10 +97,67 @@ inline SoftExtended normaliseAndRound(bool negative, std::int32_t exponent, U128
   return round(negative, exponent - shift, m << shift);
 }
 
-SoftExtended addSpecial(const SoftExtended& a, const SoftExtended& b, bool bNegative);
-SoftExtended multiplySpecial(const SoftExtended& a, const SoftExtended& b);
-SoftExtended divideSpecial(const SoftExtended& a, const SoftExtended& b);
-SoftExtended sqrtSpecial(const SoftExtended& a);
+// The operations where an operand is a zero, an infinity or a not-a-number.
+// Not both finite and non-zero. b's sign is bNegative (negated for a subtraction).
+inline SoftExtended addSpecial(const SoftExtended& a, const SoftExtended& b, bool bNegative) {
+  if (a.kind == Kind::NaN) {
+    return a;
+  }
+  if (b.kind == Kind::NaN) {
+    return b;
+  }
+  if (a.kind == Kind::Infinite) {
+    return b.kind == Kind::Infinite && a.negative != bNegative ? notANumber() : a;
+  }
+  SoftExtended signedB = b;
+  signedB.negative = bNegative;
+  if (b.kind == Kind::Infinite) {
+    return signedB;
+  }
+  if (a.kind == Kind::Zero) {
+    // -0 + -0 is -0; any other sum of zeros +0.
+    return b.kind == Kind::Zero ? zero(a.negative && bNegative) : signedB;
+  }
+  return a; // b is a zero
+}
+
+inline SoftExtended multiplySpecial(const SoftExtended& a, const SoftExtended& b) {
+  if (a.kind == Kind::NaN) {
+    return a;
+  }
+  if (b.kind == Kind::NaN) {
+    return b;
+  }
+  const bool negative = a.negative != b.negative;
+  if (a.kind == Kind::Infinite || b.kind == Kind::Infinite) {
+    return a.kind == Kind::Zero || b.kind == Kind::Zero ? notANumber() : infinity(negative);
+  }
+  return zero(negative);
+}
+
+inline SoftExtended divideSpecial(const SoftExtended& a, const SoftExtended& b) {
+  if (a.kind == Kind::NaN) {
+    return a;
+  }
+  if (b.kind == Kind::NaN) {
+    return b;
+  }
+  const bool negative = a.negative != b.negative;
+  if (a.kind == b.kind) { // inf / inf, 0 / 0
+    return notANumber();
+  }
+  if (a.kind == Kind::Infinite || b.kind == Kind::Zero) {
+    return infinity(negative);
+  }
+  return zero(negative); // 0 / x, x / inf
+}
+
+inline SoftExtended sqrtSpecial(const SoftExtended& a) {
+  if (a.kind == Kind::NaN || a.kind == Kind::Zero) {
+    return a; // sqrt(-0) is -0
+  }
+  return a.negative ? notANumber() : a; // +inf stays
+}
 
 // a + b, with b's sign given (negated for a subtraction).
 inline SoftExtended add(const SoftExtended& a, const SoftExtended& b, bool bNegative) {
@@ -357,10 +417,10 @@ inline float store(const SoftExtended& a) {
     const std::uint64_t rounded =
         kept + ((dropped > half || (dropped == half && (kept & 1u) != 0)) ? 1u : 0u);
     // A normal float's kept bits carry the hidden one into the exponent field (biased top
-    // + 127, the field below holding top + 126); a rounding up to 2^24 carries on into it.
+    // + 127, the field below holding top + 126); a rounding up to 2^24 carries on into it,
+    // from the largest binade into the pattern of the infinity.
     const std::uint64_t field = top >= -126 ? static_cast<std::uint64_t>(top + 126) : 0;
-    const std::uint64_t magnitude = (field << 23) + rounded;
-    pattern |= magnitude >= 0x7F800000u ? 0x7F800000u : static_cast<std::uint32_t>(magnitude);
+    pattern |= static_cast<std::uint32_t>((field << 23) + rounded);
     break;
   }
   }

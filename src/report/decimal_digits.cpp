@@ -413,8 +413,9 @@ void appendDigits(std::string& text, bool negative, const ShortestDigits& d, dou
     text += '-';
   }
   const int scientificExponent = d.order - 1;
-  const int magnitude = scientificExponent < 0 ? -scientificExponent : scientificExponent;
-  const int scientificLength = d.count + (d.count > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
+  const int absoluteExponent = scientificExponent < 0 ? -scientificExponent : scientificExponent;
+  const int scientificLength =
+      d.count + (d.count > 1 ? 1 : 0) + 2 + (absoluteExponent >= 100 ? 3 : 2);
   int plainLength = 0;
   if (d.order <= 0) {
     plainLength = 2 - d.order + d.count;
@@ -443,10 +444,10 @@ void appendDigits(std::string& text, bool negative, const ShortestDigits& d, dou
     text.append(d.digits + 1, static_cast<std::size_t>(d.count - 1));
   }
   text += scientificExponent < 0 ? "e-" : "e+";
-  if (magnitude < 10) {
+  if (absoluteExponent < 10) {
     text += '0';
   }
-  text += std::to_string(magnitude);
+  text += std::to_string(absoluteExponent);
 }
 
 constexpr FloatFormat kDoubleFormat{52, 11};
@@ -499,12 +500,12 @@ bool appendFixedMagnitude(std::string& text, double magnitude, int decimals, std
   return true;
 }
 
-constexpr FloatFormat kFloat{23, 8};
+constexpr FloatFormat kFloatFormat{23, 8};
 
 } // namespace
 
 void appendShortestDecimal(std::string& text, float value) {
-  const BinaryValue v = binaryOf(bitPattern<std::uint32_t>(value), kFloat);
+  const BinaryValue v = binaryOf(bitPattern<std::uint32_t>(value), kFloatFormat);
   if (!std::isfinite(value)) {
     appendSpecial(text, v, std::isnan(value));
     return;

@@ -1,11 +1,12 @@
-// torivect_differential: the x87 evaluation and the MPFR emulation side by side in one
-// program, on the same seeded random calculations of both kinds, comparing every store of a
-// calculation (each rounding to float, in order), every float it leaves (the rewritten input
-// fields, the result axis slot, the magnitudes) and every integer it shows. Not-a-numbers
-// count as equal whatever their sign or payload.
+// torivect_differential: the x87 evaluation and the MPFR emulation (or the integer one,
+// SoftExtended) side by side in one program, on the same seeded random calculations of both
+// kinds, comparing every store of a calculation (each rounding to float, in order), every
+// float it leaves (the rewritten input fields, the result axis slot, the magnitudes) and
+// every integer it shows. Not-a-numbers count as equal whatever their sign or payload.
 //
-//   torivect_differential calculations COUNT [THREADS [SEED]]
+//   torivect_differential calculations COUNT [THREADS [SEED [emulated|soft]]]
 //       0 differences: exit status 0; otherwise each difference (up to 20) and status 1.
+//       The x87 evaluation against the emulated one (the default) or the soft one.
 //   torivect_differential functions [STEP [THREADS]]
 //       how often sine, cosine and arctangent of the two differ in the 64-bit result, over
 //       every STEP-th float bit pattern (default 1024); a report only. Where libquadmath is
@@ -31,6 +32,7 @@
 #include "astig/double_angle.h"
 #include "astig/emulated_extended.h"
 #include "astig/over_refraction.h"
+#include "astig/soft_extended.h"
 #include "astig/x87_extended.h"
 #include "support/float_bits.h"
 
@@ -229,7 +231,9 @@ std::string describe(std::uint64_t number, const Outcome& a, const Outcome& b) {
   return text;
 }
 
-int compareCalculations(std::uint64_t count, unsigned threads, std::uint64_t seed) {
+template <typename Other>
+int compareCalculations(std::uint64_t count, unsigned threads, std::uint64_t seed,
+                        const char* otherName) {
   std::atomic<std::uint64_t> differences{0};
   std::mutex reportLock;
   const auto start = std::chrono::steady_clock::now();
@@ -242,11 +246,11 @@ int compareCalculations(std::uint64_t count, unsigned threads, std::uint64_t see
       float consoleAxis = 0.0f;
       for (std::uint64_t number = first; number < last; ++number) {
         const Outcome native = loggedCase<X87Extended>(seed, number, consoleAxis);
-        const Outcome emulated = loggedCase<EmulatedExtended>(seed, number, consoleAxis);
-        if (!sameOutcome(native, emulated)) {
+        const Outcome other = loggedCase<Other>(seed, number, consoleAxis);
+        if (!sameOutcome(native, other)) {
           if (differences.fetch_add(1) < 20) {
             const std::lock_guard<std::mutex> lock(reportLock);
-            std::printf("%s\n", describe(number, native, emulated).c_str());
+            std::printf("%s\n", describe(number, native, other).c_str());
           }
         }
         consoleAxis = nextConsoleAxis(native, number);
@@ -258,9 +262,11 @@ int compareCalculations(std::uint64_t count, unsigned threads, std::uint64_t see
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("calculations %llu (seed %llu, %u threads): %llu differences, %.1f s\n",
-              static_cast<unsigned long long>(count), static_cast<unsigned long long>(seed),
-              threads, static_cast<unsigned long long>(differences.load()), seconds);
+  std::printf("calculations %llu, x87 against %s (seed %llu, %u threads): %llu differences, "
+              "%.1f s\n",
+              static_cast<unsigned long long>(count), otherName,
+              static_cast<unsigned long long>(seed), threads,
+              static_cast<unsigned long long>(differences.load()), seconds);
   return differences.load() == 0 ? 0 : 1;
 }
 
@@ -441,13 +447,26 @@ int main(int argc, char** argv) {
   if (mode == "calculations" && argc > 2) {
     const std::uint64_t count = std::strtoull(argv[2], nullptr, 10);
     const std::uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1;
-    return compareCalculations(count, threadsArgument(argc, argv, 3), seed);
+    const std::string other = argc > 5 ? argv[5] : "emulated";
+    const unsigned threads = threadsArgument(argc, argv, 3);
+    if (other == "emulated") {
+      return compareCalculations<torivect::EmulatedExtended>(count, threads, seed, "emulated");
+    }
+#if defined(TORIVECT_HAVE_SOFT)
+    if (other == "soft") {
+      return compareCalculations<torivect::SoftExtended>(count, threads, seed, "soft");
+    }
+#endif
+    std::fprintf(stderr, "torivect_differential: no evaluation type %s in this build\n",
+                 other.c_str());
+    return 2;
   }
   if (mode == "functions") {
     const std::uint64_t step = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1024;
     return compareFunctions(step == 0 ? 1024 : step, threadsArgument(argc, argv, 3));
   }
-  std::fprintf(stderr, "usage: torivect_differential calculations COUNT [THREADS [SEED]]\n"
+  std::fprintf(stderr, "usage: torivect_differential calculations COUNT [THREADS [SEED "
+                       "[emulated|soft]]]\n"
                        "       torivect_differential functions [STEP [THREADS]]\n");
   return 2;
 }

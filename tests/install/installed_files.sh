@@ -4,13 +4,14 @@
 # licence, the copyright file and the Debian changelog as documentation. The installed
 # program must run from there.
 # With the report's figure module, its path below the prefix is the fourth argument, and an
-# installed report writes a PDF through it.
-#   installed_files.sh BUILD_DIR SOURCE_DIR WITH_REPORT(0|1) [FIGURE_MODULE]
+# installed report writes a PDF through it. With the page (TORIVECT_WEB_PAGE), the fifth is 1.
+#   installed_files.sh BUILD_DIR SOURCE_DIR WITH_REPORT(0|1) [FIGURE_MODULE] [WITH_PAGE(0|1)]
 set -euo pipefail
 build=$1
 source=$2
 with_report=$3
 figure_module=${4:-}
+with_page=${5:-0}
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -31,6 +32,9 @@ expected=$(
     fi
     if [ -n "$figure_module" ]; then
       echo "644 usr/$figure_module"
+    fi
+    if [ "$with_page" = 1 ]; then
+      echo "644 usr/share/torivect/torivect.html"
     fi
   } | sort -k2
 )

@@ -9,7 +9,6 @@
 // whole 32-bit range is one sweep).
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -92,6 +91,16 @@ inline SweepFigures sweepRoundTrip(std::uint64_t first, std::uint64_t end, std::
       continue;
     }
     char buffer[64];
+#if defined(__EMSCRIPTEN__)
+    // No to_chars for float there: musl's printf, exact, gives the same nine digits and, for
+    // the second text, the nine significant digits of %g.
+    const int nine = std::snprintf(buffer, sizeof buffer, "%.8e", static_cast<double>(v));
+    text.append(buffer, static_cast<std::size_t>(nine));
+    text += '\n';
+    const int general = std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v));
+    text.append(buffer, static_cast<std::size_t>(general));
+    text += '\n';
+#else
     std::to_chars_result nine =
         std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 8);
     text.append(buffer, nine.ptr);
@@ -99,6 +108,7 @@ inline SweepFigures sweepRoundTrip(std::uint64_t first, std::uint64_t end, std::
     std::to_chars_result shortest = std::to_chars(buffer, buffer + sizeof buffer, v);
     text.append(buffer, shortest.ptr);
     text += '\n';
+#endif
     patterns.push_back(bits);
     patterns.push_back(bits);
     if (patterns.size() >= 2 * kBatch) {

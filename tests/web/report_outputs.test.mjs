@@ -1,9 +1,12 @@
 // The report's stored summaries (tests/report/data/*.out) from the WebAssembly build of
 // torivect-report under node, byte for byte, as the native tests check them: the fixtures in
-// a fresh working directory, the arguments, nothing on standard error, status 0. One test
-// names every run that differs.
+// a fresh working directory, the arguments, nothing on standard error, status 0. With
+// TORIVECT_NATIVE_REPORT naming a native torivect-report, every file of a run with all the
+// outputs (CSV, SVGs, the HTML page; groups, and a target) is compared with the native
+// tool's, byte for byte. Each test names every run or file that differs.
 //   TORIVECT_REPORT_PROGRAM=build/web/torivect-report.js \
-//     TORIVECT_REPORT_DATA_DIR=tests/report/data node --test tests/web/report_outputs.test.mjs
+//     TORIVECT_REPORT_DATA_DIR=tests/report/data [TORIVECT_NATIVE_REPORT=build/test/torivect-report] \
+//     node --test tests/web/report_outputs.test.mjs
 
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -14,6 +17,7 @@ import test from 'node:test';
 
 const program = process.env.TORIVECT_REPORT_PROGRAM;
 const data = process.env.TORIVECT_REPORT_DATA_DIR;
+const native = process.env.TORIVECT_NATIVE_REPORT;
 
 // Each run: the files it is given (name in the working directory: fixture), its arguments,
 // the fixture holding its summary.
@@ -67,4 +71,53 @@ test('the stored summaries under node', () => {
                                  + 'program and the fixtures');
   const faults = runs.flatMap(faultsOf);
   assert.deepEqual(faults, [], `${faults.length} differences in ${runs.length} runs`);
+});
+
+// Runs with every output, as [fixtures, arguments].
+const fullRuns = [
+  [['groups-a.txt', 'groups-b.txt'],
+   ['--csv', 'out.csv', '--svg', 'fig', '--html', 'page.html', '--group-per-file', 'groups-a.txt',
+    'groups-b.txt']],
+  [['target/target-example.csv'],
+   ['--csv', 'out.csv', '--svg', 'fig', '--html', 'page.html', '--t0', 'pre_cyl,pre_axis', '--t1',
+    'post_cyl,post_axis', '--target', 'target_cyl,target_axis', 'target-example.csv']],
+];
+
+// The files a run leaves in a fresh directory, with its standard output and error and status.
+function filesOf(command, fixtures, args) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'torivect-report-web-'));
+  try {
+    for (const fixture of fixtures) {
+      fs.copyFileSync(path.join(data, fixture), path.join(dir, path.basename(fixture)));
+    }
+    const result = spawnSync(command[0], [...command.slice(1), ...args],
+                             { cwd: dir, encoding: 'latin1', maxBuffer: 1 << 28 });
+    const files = { '(standard output)': result.stdout, '(standard error)': result.stderr,
+                    '(status)': String(result.status) };
+    for (const name of fs.readdirSync(dir).sort()) {
+      files[name] = fs.readFileSync(path.join(dir, name), 'latin1');
+    }
+    return files;
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+test('every output the same bytes as the native tool\'s', { skip: !native && 'no TORIVECT_NATIVE_REPORT' },
+     () => {
+  const faults = [];
+  for (const [fixtures, args] of fullRuns) {
+    const want = filesOf([path.resolve(native)], fixtures, args);
+    const got = filesOf([process.execPath, path.resolve(program)], fixtures, args);
+    for (const name of new Set([...Object.keys(want), ...Object.keys(got)])) {
+      if (want[name] !== got[name]) {
+        faults.push(`${args.at(-1)}: ${name} differs` +
+                    (name.startsWith('(') ? `: ${JSON.stringify(got[name])}` : ''));
+      }
+    }
+    if (want['(status)'] !== '0') {
+      faults.push(`${args.at(-1)}: the native run ended with status ${want['(status)']}`);
+    }
+  }
+  assert.deepEqual(faults, [], `${faults.length} differences in ${fullRuns.length} runs`);
 });

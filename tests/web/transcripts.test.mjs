@@ -83,15 +83,21 @@ function checkSession(name) {
     if (run.stdout !== out) {
       faults.push('standard output, ' + firstDifference(out, run.stdout));
     }
-    const want = splitLines(read('.err'));
+    const err = read('.err');
+    const want = splitLines(err);
     const got = splitLines(run.stderr);
+    let lineFaults = 0;
     for (let i = 0; i < Math.max(want.length, got.length); ++i) {
       const w = i < want.length ? want[i] : '(no line)';
       const g = i < got.length ? got[i] : '(no line)';
       if (w !== g) {
+        ++lineFaults;
         faults.push(`standard error line ${i + 1}: expected ${JSON.stringify(w)}, got ` +
                     JSON.stringify(g));
       }
+    }
+    if (run.stderr !== err && lineFaults === 0) {
+      faults.push('standard error: the line ends differ');
     }
     const status = Number.parseInt(read('.status'), 10);
     if (run.status !== status) {
