@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { offlineProblems, download, launchBrowser, openPage, runAndWait, typeInto, waitFor } from './support/browser.mjs';
+import { offlineProblems, download, linkBytes, launchBrowser, openPage, runAndWait, typeInto, waitFor } from './support/browser.mjs';
 import { runReport, tempDirectory } from './support/native.mjs';
 
 const data = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tests/report/data');
@@ -87,11 +87,18 @@ for (const [index, item] of cases.entries()) {
       if (!expected.has(name)) {
         continue;
       }
-      const saved = await download(page, `a.report-download[download="${name}"]`);
-      if (saved.name !== name) {
-        problems.push(`the link ${name} saves its file as ${saved.name}`);
+      // The HTML page as the browser saves it from a click, the others read from their links.
+      const link = `a.report-download[download="${name}"]`;
+      let bytes;
+      if (name === 'report.html') {
+        const saved = await download(page, link);
+        if (saved.name !== name) {
+          problems.push(`the link ${name} saves its file as ${saved.name}`);
+        }
+        bytes = saved.bytes;
+      } else {
+        bytes = await linkBytes(page, link);
       }
-      const { bytes } = saved;
       const native = expected.get(name);
       if (!bytes.equals(native)) {
         const at = [...bytes].findIndex((byte, i) => byte !== native[i]);

@@ -52,6 +52,9 @@ export async function launchBrowser() {
   browser.close = async () => {
     await close();
     fs.rmSync(profile, { recursive: true, force: true });
+    if (browser.downloads) {
+      fs.rmSync(browser.downloads.directory, { recursive: true, force: true });
+    }
   };
   return browser;
 }
@@ -125,31 +128,58 @@ export async function typeInto(page, id, text, { keys = true } = {}) {
 // the name it offered. (The page's own rules, a Content-Security-Policy without connect-src,
 // keep the test from reading a blob: URL itself; the browser's download is the user's path.)
 export async function download(page, selector) {
-  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'torivect-page-download-'));
-  const cdp = await page.browser().target().createCDPSession();
-  try {
+  const browser = page.browser();
+  if (!browser.downloads) {
+    // One session for the browser's downloads, set up once: they go to a folder of its own
+    // under their ids, and every progress event is heard.
+    const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'torivect-page-download-'));
+    const cdp = await browser.target().createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', {
       behavior: 'allowAndName',
       downloadPath: directory,
       eventsEnabled: true,
     });
-    const names = new Map();
-    let timer;
-    const saved = new Promise((resolve, reject) => {
-      cdp.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
-      cdp.on('Browser.downloadProgress', (event) => {
-        if (event.state === 'completed') resolve(event.guid);
-        if (event.state === 'canceled') reject(new Error(`the download of ${selector} was cancelled`));
-      });
-      timer = setTimeout(() => reject(new Error(`no download from ${selector} within 30 s`)), 30_000);
+    const downloads = { directory, cdp, names: new Map(), waiting: null };
+    cdp.on('Browser.downloadWillBegin', (event) => downloads.names.set(event.guid, event.suggestedFilename));
+    cdp.on('Browser.downloadProgress', (event) => {
+      if (event.state !== 'inProgress') downloads.waiting?.(event);
     });
-    await page.click(selector);
-    const guid = await saved.finally(() => clearTimeout(timer));
-    return { bytes: fs.readFileSync(path.join(directory, guid)), name: names.get(guid) };
-  } finally {
-    await cdp.detach().catch(() => {});
-    fs.rmSync(directory, { recursive: true, force: true });
+    browser.downloads = downloads;
   }
+  const { directory, names } = browser.downloads;
+  let timer;
+  const finished = new Promise((resolve, reject) => {
+    browser.downloads.waiting = resolve;
+    timer = setTimeout(() => reject(new Error(`no download from ${selector} within 30 s`)), 30_000);
+  });
+  await page.click(selector);
+  const event = await finished.finally(() => clearTimeout(timer));
+  browser.downloads.waiting = null;
+  if (event.state !== 'completed') {
+    throw new Error(`the download from ${selector} ended ${event.state}`);
+  }
+  const file = path.join(directory, event.guid);
+  const bytes = fs.readFileSync(file);
+  fs.rmSync(file);
+  return { bytes, name: names.get(event.guid) };
+}
+
+// The bytes behind a download link, read from its blob: URL in the page (which the page's
+// rules allow: connect-src blob:). The browser holds back a tab's downloads after about ten
+// in a row, so a page of many downloads is read this way and one of them clicked.
+export async function linkBytes(page, selector) {
+  const base64 = await page.$eval(selector, async (link) => {
+    if (!link.href.startsWith('blob:')) {
+      throw new Error(`${link.download}: href is "${link.href}", not a blob: URL`);
+    }
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
 }
 
 // Waits until the page function returns something truthy; the message says what was awaited.
