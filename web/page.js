@@ -84,7 +84,10 @@
         input.removeAttribute('data-not-asked');
       }
     });
-    result.textContent = reply.ran ? reply.result : '';
+    // A refused pass changes nothing but the messages: the last result stays.
+    if (reply.ran) {
+      result.textContent = reply.result;
+    }
     return reply;
   }
 
