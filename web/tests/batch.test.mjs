@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { assertOffline, download, launchBrowser, openPage, runAndWait, settledText, waitFor } from './support/browser.mjs';
+import { assertOffline, download, launchBrowser, linkBytes, openPage, runAndWait, settledText, waitFor } from './support/browser.mjs';
 import { axis, cylinder, makeRandom } from './support/console_cases.mjs';
 import { runTorivect, tempDirectory } from './support/native.mjs';
 
@@ -87,30 +87,56 @@ test('a 2001-row batch file is refused: a reason, nothing to download', async ()
   assert.ok(!href.startsWith('blob:'), `no download offered, but the link is ${href}`);
 });
 
-test('a batch file dropped on #batch: the download is torivect\'s output file', async () => {
-  const rows = '1 90 2 90\n1.5 10 0.25 100\n2 45 2 135\n';
-  fs.writeFileSync(path.join(work, 'data'), rows);
-  runTorivect(['2', '2', '1', 'data', '3', 'result.dat'], work);
-  const expected = fs.readFileSync(path.join(work, 'result.dat'));
+// Small files on the edges of the batch run's rules: n is the number of complete rows.
+const smallFiles = [
+  { name: 'data', rows: 3, text: '1 90 2 90\n1.5 10 0.25 100\n2 45 2 135\n', drop: true },
+  { name: 'partial.txt', rows: 3, text: '1 90 2 90\n1.5 10 0.25 100\n2 45 2 135\n0.5 30\n' },
+  { name: 'no-end.txt', rows: 2, text: '0 0 0.75 10\n-1.25 200 nan 45' },
+  { name: 'crlf.txt', rows: 3, text: '1 90 2 90\r\n1.5 10 0.25 100\r\n\r\n2 45\r\n 2 135\r\n' },
+  { name: 'commas.dat', rows: 2, text: '1.5,10,0.25,100\n  -0.75 , 30 , -0.5 , 120\n' },
+];
 
-  const session = await openPage(browser);
-  const { page } = session;
-  // A drop as the browser delivers it: dragenter, dragover and drop with the file.
+// A drop as the browser delivers it: dragenter, dragover and drop with the file.
+async function dropFile(page, selector, name, text) {
   await page.$eval(
-    '#batch',
-    (zone, text) => {
+    selector,
+    (zone, fileName, fileText) => {
       const transfer = new DataTransfer();
-      transfer.items.add(new File([text], 'data', { type: 'text/plain' }));
+      transfer.items.add(new File([fileText], fileName, { type: 'text/plain' }));
       for (const type of ['dragenter', 'dragover', 'drop']) {
         zone.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
       }
     },
-    rows,
+    name,
+    text,
   );
-  await runAndWait(page, '#batch-run', '#batch-status');
-  await waitFor(page, 'the batch download', () => document.querySelector('#batch-download')?.href.startsWith('blob:'));
-  const { bytes: got } = await download(page, '#batch-download');
+}
+
+test('small batch files, chosen or dropped on #batch: each download is torivect\'s output file', async () => {
+  const session = await openPage(browser);
+  const { page } = session;
+  const failures = [];
+  for (const item of smallFiles) {
+    const input = path.join(work, item.name);
+    fs.writeFileSync(input, item.text);
+    runTorivect(['2', '2', '1', item.name, String(item.rows), 'small.dat'], work);
+    const expected = fs.readFileSync(path.join(work, 'small.dat'));
+    fs.rmSync(path.join(work, 'small.dat'));
+    if (item.drop) {
+      await dropFile(page, '#batch', item.name, item.text);
+      await runAndWait(page, '#batch-run', '#batch-status');
+    } else {
+      await chooseBatchFile(page, input);
+    }
+    // The link of this run, not the last one's: the status has come to its last text.
+    await settledText(page, '#batch-status');
+    await waitFor(page, 'the batch download', () => document.querySelector('#batch-download')?.href.startsWith('blob:'));
+    const got = await linkBytes(page, '#batch-download');
+    if (!got.equals(expected)) {
+      failures.push(`${item.name}: page ${JSON.stringify(got.toString('latin1'))}, torivect ${JSON.stringify(expected.toString('latin1'))}`);
+    }
+  }
   assertOffline(session);
   await page.close();
-  assert.equal(got.toString('latin1'), expected.toString('latin1'));
+  assert.deepStrictEqual(failures, []);
 });
