@@ -84,10 +84,7 @@
         input.removeAttribute('data-not-asked');
       }
     });
-    // A refused pass changes nothing but the messages: the last result stays.
-    if (reply.ran) {
-      result.textContent = reply.result;
-    }
+    result.textContent = reply.ran ? reply.result : '';
     return reply;
   }
 
