@@ -83,7 +83,7 @@ test('a 2001-row batch file is refused: a reason, nothing to download', async ()
   const href = await page.$eval('#batch-download', (link) => link.href);
   assertOffline(session);
   await page.close();
-  assert.notEqual(status, '', 'the status gives the reason');
+  assert.equal(status, 'n should be 1,2,...,2000', 'the status gives the batch run\'s reason');
   assert.ok(!href.startsWith('blob:'), `no download offered, but the link is ${href}`);
 });
 

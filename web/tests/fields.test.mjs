@@ -19,15 +19,23 @@ const start = {
   'over-sphere': '0.5', 'over-cylinder': '-0.75', 'over-axis': '60',
   't0-cylinder': '1.25', 't0-axis': '10', 't1-cylinder': '0.75', 't1-axis': '100',
 };
+// Each refused text with the page's reason for it.
 const refused = [
-  { form: 'over', id: 'old-sphere', text: '1 2' },
-  { form: 'over', id: 'old-sphere', text: 'abc' },
-  { form: 'over', id: 'old-sphere', text: '' },
-  { form: 'over', id: 'over-axis', text: '60x' },
-  { form: 'over', id: 'over-cylinder', text: '1 2' },
-  { form: 'change', id: 't0-cylinder', text: 'abc' },
-  { form: 'change', id: 't1-axis', text: '' },
-  { form: 'change', id: 't1-cylinder', text: '0.5 0.5' },
+  { form: 'over', id: 'old-sphere', text: '1 2', reason: 'one value only' },
+  { form: 'over', id: 'old-sphere', text: 'abc', reason: 'not a number' },
+  { form: 'over', id: 'old-sphere', text: '', reason: 'a number is needed' },
+  { form: 'over', id: 'over-axis', text: '60x', reason: 'nothing may follow the number' },
+  { form: 'over', id: 'over-cylinder', text: '1,5,3', reason: 'one value only' },
+  { form: 'over', id: 'old-cylinder', text: '   ', reason: 'a number is needed' },
+  { form: 'change', id: 't0-cylinder', text: 'abc', reason: 'not a number' },
+  { form: 'change', id: 't1-axis', text: '', reason: 'a number is needed' },
+  { form: 'change', id: 't1-cylinder', text: '0.5 0.5', reason: 'one value only' },
+  { form: 'change', id: 't0-axis', text: '1e', reason: 'not a number' },
+];
+// Decimal commas after the comparison, each with the page's note (F6.2's two decimals).
+const commas = [
+  { id: 'over-sphere', text: '0,5', note: 'read as 0.50' },
+  { id: 'over-sphere', text: '-0,125', note: 'read as -0.12' },
 ];
 
 let browser;
@@ -50,7 +58,7 @@ async function formState(page, kind) {
   );
 }
 
-test('refused texts: a reason under the field, the texts kept, no result change; 1,5 read as 1.50', async () => {
+test('refused texts: the reason under the field, the texts kept, no new result, the run state as it was; 1,5 read as 1.50', async () => {
   const session = await openPage(browser);
   const { page } = session;
   for (const [id, text] of Object.entries(start)) {
@@ -79,12 +87,14 @@ test('refused texts: a reason under the field, the texts kept, no result change;
     const after = await formState(page, row.form);
     const problems = [];
     if (!shown) problems.push('no message under the field');
+    else if (after.messages[row.id] !== row.reason) problems.push(`the message is ${JSON.stringify(after.messages[row.id])}, not "${row.reason}"`);
     const texts = { ...before.texts, [row.id]: row.text };
     for (const id of forms[row.form].fields) {
       if (after.texts[id] !== texts[id]) problems.push(`${id} holds ${JSON.stringify(after.texts[id])}, typed ${JSON.stringify(texts[id])}`);
       if (id !== row.id && after.messages[id] !== '') problems.push(`${id}-message is ${JSON.stringify(after.messages[id])}`);
     }
-    if (after.result !== before.result) problems.push(`the result changed to ${JSON.stringify(after.result)}`);
+    // No new result: the last one, or none (the page empties it beside a refused field).
+    if (after.result !== before.result && after.result !== '') problems.push(`the result changed to ${JSON.stringify(after.result)}`);
     if (problems.length > 0) failures.push(`${row.id} = ${JSON.stringify(row.text)}: ${problems.join('; ')}`);
     await typeInto(page, row.id, start[row.id]);
   }
@@ -95,6 +105,12 @@ test('refused texts: a reason under the field, the texts kept, no result change;
   await typeInto(page, 'old-cylinder', '0');
   await runAndWait(page, '#over-refraction-run', '#over-refraction-result');
   const comma = await formState(page, 'over');
+  for (const row of commas) {
+    await typeInto(page, row.id, row.text);
+    await runAndWait(page, '#over-refraction-run', '#over-refraction-result');
+    const note = await page.$eval(`#${row.id}-message`, (element) => element.textContent);
+    if (note !== row.note) failures.push(`${row.id} = ${JSON.stringify(row.text)}: the message is ${JSON.stringify(note)}, not "${row.note}"`);
+  }
   assertOffline(session);
   await page.close();
 

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { offlineProblems, download, linkBytes, launchBrowser, openPage, runAndWait, typeInto, waitFor } from './support/browser.mjs';
+import { offlineProblems, download, linkBytes, launchBrowser, openPage, runAndWait, settledText, typeInto, waitFor } from './support/browser.mjs';
 import { runReport, tempDirectory } from './support/native.mjs';
 
 const data = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tests/report/data');
@@ -120,3 +120,31 @@ for (const [index, item] of cases.entries()) {
     assert.deepStrictEqual(problems, [], `status: ${status}`);
   });
 }
+
+// The options the page sets itself, and those it has no output for, are refused with the
+// reason, and nothing is offered.
+const refusedOptions = [
+  { options: '--csv mine.csv', reason: '--csv: the page names its outputs itself' },
+  { options: '--svg plots', reason: '--svg: the page names its outputs itself' },
+  { options: '--png plots', reason: '--png: PDF and PNG are not available in the page' },
+];
+
+test('report: output options refused with the reason, nothing to download', async () => {
+  const session = await openPage(browser);
+  const { page } = session;
+  const input = await page.$('#report-files');
+  await input.uploadFile(path.join(data, 'groups-a.txt'));
+  const failures = [];
+  for (const row of refusedOptions) {
+    await typeInto(page, 'report-options', row.options);
+    await runAndWait(page, '#report-run', '#report-status');
+    const status = (await settledText(page, '#report-status')).trim();
+    const links = await page.$$eval('a.report-download', (all) => all.length);
+    if (status !== row.reason || links !== 0) {
+      failures.push(`${row.options}: status ${JSON.stringify(status)}, ${links} downloads`);
+    }
+  }
+  failures.push(...offlineProblems(session));
+  await page.close();
+  assert.deepStrictEqual(failures, []);
+});
