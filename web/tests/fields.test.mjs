@@ -111,6 +111,19 @@ test('refused texts: the reason under the field, the texts kept, no new result, 
     const note = await page.$eval(`#${row.id}-message`, (element) => element.textContent);
     if (note !== row.note) failures.push(`${row.id} = ${JSON.stringify(row.text)}: the message is ${JSON.stringify(note)}, not "${row.note}"`);
   }
+  // A field the pass does not ask for is ignored, whatever it holds: a zero cylinder and an
+  // axis that is no number still run, with no message under the axis.
+  await typeInto(page, 'old-cylinder', '0');
+  await typeInto(page, 'old-axis', 'abc');
+  await runAndWait(page, '#over-refraction-run', '#over-refraction-result');
+  const ignored = await page.evaluate(() => ({
+    result: document.querySelector('#over-refraction-result').textContent,
+    message: document.getElementById('old-axis-message').textContent,
+    marked: document.getElementById('old-axis').hasAttribute('data-not-asked'),
+  }));
+  if (ignored.result === '' || ignored.message !== '' || !ignored.marked) {
+    failures.push(`old-axis "abc" not asked: result ${JSON.stringify(ignored.result)}, message ${JSON.stringify(ignored.message)}, data-not-asked ${ignored.marked}`);
+  }
   assertOffline(session);
   await page.close();
 
