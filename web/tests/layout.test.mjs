@@ -66,8 +66,8 @@ async function regionShot(page, element, frameElement) {
       height: Math.min(box.y + box.height, outer.y + outer.height) - y,
     };
   }
-  const image = decodePng(await page.screenshot({ type: 'png' }));
-  return { image, box: box ?? { x: 0, y: 0, width: 0, height: 0 } };
+  const png = await page.screenshot({ type: 'png' });
+  return { png, image: decodePng(png), box: box ?? { x: 0, y: 0, width: 0, height: 0 } };
 }
 
 for (const width of [360, 800, 1280]) {
@@ -106,9 +106,13 @@ for (const width of [360, 800, 1280]) {
       const plots = await frame.$$('svg.plot');
       if (plots.length !== 3) problems.push(`${plots.length} plots in the report view, not 3`);
       for (const [k, plot] of plots.entries()) {
-        const { image, box } = await regionShot(page, plot, frameHandle);
+        const { png, image, box } = await regionShot(page, plot, frameHandle);
         const blank = blankness(image, box, `report plot ${k + 1}`);
         if (blank) problems.push(blank);
+        if (shots) {
+          fs.mkdirSync(shots, { recursive: true });
+          fs.writeFileSync(path.join(shots, `report-plot-${k + 1}-${width}.png`), png);
+        }
       }
     } catch (error) {
       problems.push(`the report: ${error.message}`);
@@ -122,6 +126,8 @@ for (const width of [360, 800, 1280]) {
     }
     if (shots) {
       fs.mkdirSync(shots, { recursive: true });
+      // The whole page (Chromium leaves the report view's part of it blank in a full-page
+      // shot; the report-plot shots are of the window as it shows the plots).
       await page.screenshot({ path: path.join(shots, `page-${width}.png`), fullPage: true });
     }
     problems.push(...offlineProblems(session));
