@@ -52,7 +52,12 @@ async function runPass(page, pass) {
     result,
     fields,
   );
-  await page.click(run);
+  if (pass.submit === 'enter') {
+    await page.focus(`#${fields[fields.length - 1]}`);
+    await page.keyboard.press('Enter');
+  } else {
+    await page.click(run);
+  }
   await waitFor(
     page,
     `the result of ${run}`,
@@ -80,7 +85,7 @@ function describePass(passes, n) {
   return [
     `pass ${n + 1} of ${passes.length} (${pass.kind === 'over' ? 'over-refraction' : 'change of astigmatism'}), seed ${seed}`,
     `  fields: ${Object.entries(pass.fields).map(([id, text]) => `${id}=${JSON.stringify(text)}`).join(' ')}`,
-    `  typed in this pass: ${Object.keys(pass.typed).join(' ') || '(none)'}`,
+    `  typed in this pass: ${Object.keys(pass.typed).join(' ') || '(none)'}; run by ${pass.submit === 'enter' ? 'Enter' : 'its button'}`,
     `  console answers: ${pass.asked.map((id) => JSON.stringify(pass.fields[id])).join(' ')}`,
   ].join('\n');
 }

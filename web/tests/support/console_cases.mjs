@@ -222,7 +222,9 @@ export function generateSession(seed, count) {
       }
     }
     const fields = Object.fromEntries(ids.map((id) => [id, texts[id]]));
-    passes.push({ kind, typed, fields, asked: askedFields(kind, fields) });
+    // A pass is run by its button, or now and then by Enter in a field of its form.
+    const submit = random.chance(0.25) ? 'enter' : 'click';
+    passes.push({ kind, typed, fields, asked: askedFields(kind, fields), submit });
   }
   return passes;
 }
