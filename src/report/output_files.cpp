@@ -252,6 +252,12 @@ void writeOutput(OutputFile& file, std::string_view bytes) {
   writeOut(file, bytes);
 }
 
+void appendedToBuffer(OutputFile& file) {
+  if (file.buffer.size() >= kOutputBlock) {
+    flush(file);
+  }
+}
+
 void finishOutputFiles(std::string_view summary) {
   for (PendingOutput& pending : outputs()) {
     OutputFile& file = pending.file;

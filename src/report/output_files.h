@@ -41,6 +41,9 @@ struct OutputFile {
 // ends the run (status 2).
 OutputFile& beginOutputFile(const std::string& path);
 void writeOutput(OutputFile& file, std::string_view bytes);
+// For a writer that appends to `file.buffer` itself, without a text of its own (the CSV's
+// lines): writes the buffer out once it holds a block.
+void appendedToBuffer(OutputFile& file);
 
 // Writes out every output file (the temporary ones to disk), then the summary to standard
 // output, then renames the temporary files to their own names. A failure ends the run.
