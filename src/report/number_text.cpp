@@ -55,10 +55,13 @@ constexpr double kExactLimits[kExactDecimals + 1] = {
 // a half (a tie or nearly one) and for larger values is the exact route needed.
 inline std::uint64_t roundedScaled(double magnitude, int decimals) {
   const double product = magnitude * static_cast<double>(kPowersOfTen[decimals]);
-  const double whole = std::floor(product);
-  const double fraction = product - whole;
-  if (product < 1e8 && std::fabs(fraction - 0.5) > 1e-6) {
-    return static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  if (product < 1e8) {
+    // Truncation is the floor of a product from 0 up, and exact in double below 1e8.
+    const auto whole = static_cast<std::uint64_t>(product);
+    const double fraction = product - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) > 1e-6) {
+      return whole + (fraction > 0.5 ? 1 : 0);
+    }
   }
   return scaledRounded(magnitude, decimals);
 }
@@ -73,7 +76,7 @@ constexpr char kDigitPairs[] =
 // The digits of the scaled count before `end`, from the last, the point after `decimals` of
 // them, at least one digit before it; returns where they start. A count that fits 32 bits
 // takes the cheaper 32-bit arithmetic.
-template <typename Count> char* fixedDigits(char* end, Count rest, int decimals) {
+template <typename Count> inline char* someFixedDigits(char* end, Count rest, int decimals) {
   char* start = end;
   int digits = 0;
   while (digits + 2 <= decimals) {
@@ -96,6 +99,18 @@ template <typename Count> char* fixedDigits(char* end, Count rest, int decimals)
     rest /= 10;
   } while (rest != 0);
   return start;
+}
+
+// The counts of decimals the CSV's lines use get a copy of their own, the loops unrolled.
+template <typename Count> char* fixedDigits(char* end, Count rest, int decimals) {
+  switch (decimals) {
+  case 2:
+    return someFixedDigits(end, rest, 2);
+  case 6:
+    return someFixedDigits(end, rest, 6);
+  default:
+    return someFixedDigits(end, rest, decimals);
+  }
 }
 
 // Appends the same text as std::to_chars(fixed, decimals) for the values where the integer
