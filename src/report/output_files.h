@@ -22,6 +22,7 @@
 // gets the permissions of a new file, a symbolic link is written through as the file itself,
 // nothing holds an interrupt back during the renames, and a directory is not synced.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,9 @@ struct OutputFile {
   int directory = -1;        // the directory that holds `name` (not for a direct output)
   bool direct = false;       // written in place, never renamed
   int fd = -1;
-  std::string buffer; // written out in blocks
+  std::string buffer;         // written out in blocks
+  std::int64_t written = 0;   // bytes written to the file so far
+  std::int64_t writeback = 0; // bytes whose writing to disk has been started
 };
 
 // Creates the temporary file of the output named `path`, or opens a direct output; a failure
