@@ -52,6 +52,14 @@ double wholeDegree(double degrees) {
 }
 
 double axisModulo180(double degrees) {
+  // The usual axes, a reading's and a change's plus 90, without the call: fmod is exact, and
+  // so is the difference of a value in [180, 360) and 180.
+  if (degrees >= 0.0 && degrees < 180.0) {
+    return degrees;
+  }
+  if (degrees >= 180.0 && degrees < 360.0) {
+    return degrees - 180.0;
+  }
   double a = std::fmod(degrees, 180.0);
   if (a < 0.0) {
     a += 180.0;

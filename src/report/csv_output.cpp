@@ -3,14 +3,25 @@
 #include <charconv>
 #include <cmath>
 
+#include "report/csv_numbers.h"
 #include "report/number_text.h"
 
 namespace torivect::report {
 namespace {
 
+// Every row names its file: the plain loop costs less than a search per special character.
+bool needsQuotes(const std::string& text) {
+  for (char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A field that holds a comma, a quote or a line end is quoted, its quotes doubled.
 void appendField(std::string& line, const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+  if (!needsQuotes(text)) {
     line += text;
     return;
   }
@@ -44,7 +55,7 @@ void appendVector(std::string& line, bool there, const EyeVector& eye) {
 
 void appendFloat(std::string& line, float value) {
   line += ',';
-  appendShortest(line, value);
+  appendShortestRead(line, value);
 }
 
 void appendReading(std::string& line, bool there, float magnitude, float axis) {
@@ -134,11 +145,11 @@ void appendCsvLine(std::string& line, const EyeOrigin& origin, const CohortRow& 
   appendReading(line, row.hasT1, row.t1Magnitude, row.t1Axis);
   line += ',';
   if (change) {
-    line += changeMagnitudeText(row);
+    appendChangeMagnitude(line, row.changeMagnitude);
   }
   line += ',';
   if (change) {
-    line += changeAxisText(row);
+    appendChangeAxis(line, row.changeAxis);
   }
   appendVector(line, row.hasT0, row.t0);
   appendVector(line, row.hasT1, row.t1);

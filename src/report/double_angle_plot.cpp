@@ -107,16 +107,16 @@ void addDensityLayer(std::string& svg, const std::string& clip, const std::strin
   const double side = cellSide(cloud) * frame.pixelsPerDioptre;
   const double top = logOnePlus(static_cast<double>(cloud.maximumCellCount));
   svg += clipped(SvgElement("g").text("fill", colour), clip).open();
+  SvgElement cell("rect");
   forEachOccupiedCell(cloud, [&](PlotPoint centre, std::uint32_t count) {
-    svg +=
-        SvgElement("rect")
-            .number("x", frame.px(centre.x) - side / 2.0, 1)
-            .number("y", frame.py(centre.y) - side / 2.0, 1)
-            .number("width", side, 2)
-            .number("height", side, 2)
-            .number("fill-opacity",
-                    opacity.lowest + opacity.span * logOnePlus(static_cast<double>(count)) / top, 2)
-            .empty();
+    cell.clear()
+        .number("x", frame.px(centre.x) - side / 2.0, 1)
+        .number("y", frame.py(centre.y) - side / 2.0, 1)
+        .number("width", side, 2)
+        .number("height", side, 2)
+        .number("fill-opacity",
+                opacity.lowest + opacity.span * logOnePlus(static_cast<double>(count)) / top, 2)
+        .appendEmpty(svg);
   });
   svg += "</g>\n";
 }
@@ -127,12 +127,13 @@ void addPoints(std::string& svg, const std::string& clip, const VectorSample& sa
   if (!cloud.binned) {
     svg += clipped(SvgElement("g").text("fill", kPointColour).text("fill-opacity", "0.45"), clip)
                .open();
+    SvgElement circle("circle");
     for (const PlotPoint& p : cloud.points) {
-      svg += SvgElement("circle")
-                 .number("cx", frame.px(p.x), 1)
-                 .number("cy", frame.py(p.y), 1)
-                 .text("r", "3")
-                 .empty();
+      circle.clear()
+          .number("cx", frame.px(p.x), 1)
+          .number("cy", frame.py(p.y), 1)
+          .text("r", "3")
+          .appendEmpty(svg);
     }
     svg += "</g>\n";
     return;

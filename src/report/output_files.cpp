@@ -39,9 +39,18 @@ std::span<PendingOutput> outputs() {
   return std::span<PendingOutput>(pendingOutputs, outputCount);
 }
 
-void writeOut(const OutputFile& file, std::string_view bytes) {
+// A replaced file's bytes are started to disk every so many: the sync before the renames then
+// waits for the last of them only, not for the whole of a CSV of a gigabyte.
+constexpr std::int64_t kWritebackStep = std::int64_t{8} << 20;
+
+void writeOut(OutputFile& file, std::string_view bytes) {
   if (!writeAll(OutputChannel{file.fd, nullptr}, bytes)) {
     failRun(systemMessage(file.path, errno));
+  }
+  file.written += static_cast<std::int64_t>(bytes.size());
+  if (!file.direct && file.written - file.writeback >= kWritebackStep) {
+    startWriteback(file.fd, file.writeback, file.written - file.writeback);
+    file.writeback = file.written;
   }
 }
 
@@ -250,6 +259,12 @@ void writeOutput(OutputFile& file, std::string_view bytes) {
   // buffer that large for the rest of the run.
   flush(file);
   writeOut(file, bytes);
+}
+
+void appendedToBuffer(OutputFile& file) {
+  if (file.buffer.size() >= kOutputBlock) {
+    flush(file);
+  }
 }
 
 void finishOutputFiles(std::string_view summary) {

@@ -22,6 +22,7 @@
 // gets the permissions of a new file, a symbolic link is written through as the file itself,
 // nothing holds an interrupt back during the renames, and a directory is not synced.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,13 +35,18 @@ struct OutputFile {
   int directory = -1;        // the directory that holds `name` (not for a direct output)
   bool direct = false;       // written in place, never renamed
   int fd = -1;
-  std::string buffer; // written out in blocks
+  std::string buffer;         // written out in blocks
+  std::int64_t written = 0;   // bytes written to the file so far
+  std::int64_t writeback = 0; // bytes whose writing to disk has been started
 };
 
 // Creates the temporary file of the output named `path`, or opens a direct output; a failure
 // ends the run (status 2).
 OutputFile& beginOutputFile(const std::string& path);
 void writeOutput(OutputFile& file, std::string_view bytes);
+// For a writer that appends to `file.buffer` itself, without a text of its own (the CSV's
+// lines): writes the buffer out once it holds a block.
+void appendedToBuffer(OutputFile& file);
 
 // Writes out every output file (the temporary ones to disk), then the summary to standard
 // output, then renames the temporary files to their own names. A failure ends the run.

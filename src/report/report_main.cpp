@@ -142,7 +142,6 @@ int torivect::report::reportMain(int argc, char** argv) {
     csv = &beginOutputFile(*options.csv);
     writeOutput(*csv, csvHeader(columns));
   }
-  std::string csvText; // one buffer for every line, its capacity kept
   InputOptions input = options.input;
   for (std::size_t i = 0; i < options.files.size(); ++i) {
     const std::string& file = options.files[i];
@@ -161,9 +160,8 @@ int torivect::report::reportMain(int argc, char** argv) {
       if (targetSource == TargetSource::None) {
         addRow(cohort, eye.origin, row);
         if (csv != nullptr) {
-          csvText.clear();
-          appendCsvLine(csvText, eye.origin, row, columns);
-          writeOutput(*csv, csvText);
+          appendCsvLine(csv->buffer, eye.origin, row, columns);
+          appendedToBuffer(*csv);
         }
         return;
       }
@@ -183,9 +181,8 @@ int torivect::report::reportMain(int argc, char** argv) {
       }
       addRow(cohort, eye.origin, row);
       if (csv != nullptr) {
-        csvText.clear();
-        appendCsvLine(csvText, eye.origin, row, columns, &target);
-        writeOutput(*csv, csvText);
+        appendCsvLine(csv->buffer, eye.origin, row, columns, &target);
+        appendedToBuffer(*csv);
       }
     });
     cohort.skippedLines += counts.skippedLines;

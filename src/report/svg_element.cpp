@@ -18,7 +18,18 @@ SvgElement& SvgElement::text(std::string_view attribute, std::string_view value)
 }
 
 SvgElement& SvgElement::number(std::string_view attribute, double value, int decimals) {
-  return text(attribute, fixed(value, decimals));
+  start += ' ';
+  start += attribute;
+  start += "=\"";
+  appendFixed(start, value, decimals);
+  start += '"';
+  return *this;
+}
+
+SvgElement& SvgElement::clear() {
+  start.resize(1);
+  start += name;
+  return *this;
 }
 
 SvgElement& SvgElement::attributes(std::string_view written) {
@@ -29,6 +40,11 @@ SvgElement& SvgElement::attributes(std::string_view written) {
 
 std::string SvgElement::empty() const {
   return start + "/>\n";
+}
+
+void SvgElement::appendEmpty(std::string& out) const {
+  out += start;
+  out += "/>\n";
 }
 
 std::string SvgElement::open() const {

@@ -21,7 +21,12 @@ struct SvgElement {
   // Attributes written already, after a blank.
   SvgElement& attributes(std::string_view written);
 
+  // Back to "<name", the attributes gone and the room kept: one element built again and again
+  // (a plot's points) makes no string of its own each time.
+  SvgElement& clear();
+
   std::string empty() const;                         // <name .../> and LF
+  void appendEmpty(std::string& out) const;          // the same appended to `out`
   std::string open() const;                          // <name ...> and LF
   std::string around(std::string_view inside) const; // <name ...>inside</name> and LF
 };

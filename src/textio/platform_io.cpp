@@ -286,6 +286,8 @@ bool syncFile(int fd) {
   return ::_commit(fd) == 0;
 }
 
+void startWriteback(int, std::int64_t, std::int64_t) {}
+
 int syncDirectory(int) {
   return 0;
 }
@@ -587,6 +589,16 @@ void removeFileAt(int directory, const char* name) {
 
 bool syncFile(int fd) {
   return ::fsync(fd) == 0;
+}
+
+void startWriteback(int fd, std::int64_t offset, std::int64_t length) {
+#ifdef __linux__
+  (void)::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)offset;
+  (void)length;
+#endif
 }
 
 int syncDirectory(int directory) {

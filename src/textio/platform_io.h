@@ -140,6 +140,10 @@ void removeFileAt(int directory, const char* name);
 
 // Writes the file's bytes to disk (fsync).
 bool syncFile(int fd);
+// Starts writing the bytes [offset, offset + length) of the file to disk without waiting for
+// them, where the system offers it (Linux): a later syncFile has that much less to wait for.
+// Elsewhere nothing; a failure is left to syncFile to find.
+void startWriteback(int fd, std::int64_t offset, std::int64_t length);
 
 // Writes a directory's entries to disk: 0, or the error. A directory that cannot be synced
 // by its nature (a file system without it, a directory that may not be read, Windows) is no
