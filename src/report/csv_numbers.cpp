@@ -1,11 +1,11 @@
 #include "report/csv_numbers.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "astig/bit_pattern.h"
 #include "report/number_text.h"
 #include "textio/number_fields.h"
 
@@ -96,7 +96,7 @@ void appendChangeAxis(std::string& line, float axis) {
 }
 
 void appendShortestRead(std::string& line, float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = bitPattern<std::uint32_t>(value);
   ShortestText& slot = shortestTexts[(bits * 0x9e3779b97f4a7c15u) >> (64 - kShortestBits)];
   if (slot.length != 0 && slot.bits == bits) {
     line.append(slot.text, slot.length);
