@@ -4,8 +4,9 @@
 #
 #   scripts/setup.sh          building the programs
 #   scripts/setup.sh test     building and running the tests as well
+#   scripts/setup.sh web      building the page, torivect.html (emscripten, node)
 #   scripts/setup.sh ci       everything .ci/run does (clang, sanitizers, packaging checks, the
-#                             WebAssembly build)
+#                             WebAssembly build, the page's browser tests)
 #
 # Runs apt-get itself as root, through sudo otherwise (scripts/install_missing.sh). Installs
 # nothing when all is there.
@@ -25,9 +26,10 @@ web=(emscripten nodejs npm node-acorn)
 case "${1:-build}" in
 build) install_missing "${build[@]}" ;;
 test) install_missing "${build[@]}" "${tests[@]}" ;;
-ci) install_missing "${build[@]}" "${tests[@]}" "${ci[@]}" "${web[@]}" ;;
+web) install_missing "${build[@]}" "${web[@]}" ;;
+ci) install_missing "${build[@]}" "${tests[@]}" "${ci[@]}" "${web[@]}" chromium ;;
 *)
-  echo "usage: scripts/setup.sh [build|test|ci]" >&2
+  echo "usage: scripts/setup.sh [build|test|web|ci]" >&2
   exit 2
   ;;
 esac
