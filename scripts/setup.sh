@@ -20,14 +20,24 @@ tests=(libgtest-dev tmux mandoc poppler-utils)
 ci=(clang clang-format libclang-rt-dev libbenchmark-dev libmpfr-dev dpkg-dev man-db groff-base
   binutils file git lintian)
 # The WebAssembly build (the web preset): emscripten, node to run its programs and checks
-# (emscripten's tools find Debian's acorn through NODE_PATH), npm for the browser tests' kit.
-web=(emscripten nodejs npm node-acorn)
+# (emscripten's tools find Debian's acorn through NODE_PATH).
+web=(emscripten nodejs node-acorn)
+
+# npm for the browser tests' kit (web/package-lock.json). Debian's package only where no npm
+# is there: a node from another source brings its own npm, and its nodejs package conflicts
+# with Debian's npm.
+npm_if_missing() {
+  command -v npm >/dev/null || install_missing npm
+}
 
 case "${1:-build}" in
 build) install_missing "${build[@]}" ;;
 test) install_missing "${build[@]}" "${tests[@]}" ;;
 web) install_missing "${build[@]}" "${web[@]}" ;;
-ci) install_missing "${build[@]}" "${tests[@]}" "${ci[@]}" "${web[@]}" chromium ;;
+ci)
+  install_missing "${build[@]}" "${tests[@]}" "${ci[@]}" "${web[@]}" chromium
+  npm_if_missing
+  ;;
 *)
   echo "usage: scripts/setup.sh [build|test|web|ci]" >&2
   exit 2
