@@ -25,15 +25,25 @@
     return new Response(stream).arrayBuffer();
   }
 
+  // The wasm compiled once: every instance after the first is made from the same compiled
+  // module, which saves compiling it again for each batch run and report.
+  let compiled = null;
+
   // A fresh instance, its standard output and error collected line by line.
   async function startInstance() {
     if (wasmBytes === null) {
       wasmBytes = await unpackWasm();
     }
+    if (compiled === null) {
+      compiled = await WebAssembly.compile(wasmBytes);
+    }
     const out = [];
     const err = [];
     const module = await createTorivect({
-      wasmBinary: wasmBytes,
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+        return {}; // the exports arrive through receive
+      },
       print: (line) => out.push(line),
       printErr: (line) => err.push(line),
     });
