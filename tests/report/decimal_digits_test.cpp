@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "decimal_digits_sweep.h"
+#include "support/program_run.h"
 
 namespace torivect::report::testing {
 namespace {
 
 TEST(DecimalDigits, SameAsToCharsOnASample) {
-  const SweepFaults faults = sweepDecimalTexts(200000, 20261226);
+  // A tenth of the sample under an emulator (qemu).
+  const SweepFaults faults =
+      sweepDecimalTexts(torivect::testing::underEmulator() ? 20000u : 200000u, 20261226);
   for (const std::string& fault : faults.shown) {
     ADD_FAILURE() << fault;
   }

@@ -261,12 +261,13 @@ void addCase(const std::string& text, std::vector<Case>& cases) {
 
 TEST(DecimalConversion, AgreesWithStrtofOnGeneratedDecimals) {
   Generator g(0x70217EC7u);
-  constexpr int kBatches = 50;
-  constexpr int kPlainPerBatch = 20'000; // 10^6 in all
+  // A tenth of the batches under an emulator (qemu), where the whole sample takes a minute.
+  const int batches = testing::underEmulator() ? 5 : 50;
+  constexpr int kPlainPerBatch = 20'000; // 10^6 in all natively
   constexpr int kHalfwayPerBatch = 400;
   int mismatches = 0;
   std::size_t checked = 0;
-  for (int batch = 0; batch < kBatches && mismatches <= kMaxReportedFailures; ++batch) {
+  for (int batch = 0; batch < batches && mismatches <= kMaxReportedFailures; ++batch) {
     std::vector<Case> cases;
     for (int i = 0; i < kPlainPerBatch; ++i) {
       const std::string text = randomDecimal(g);
@@ -282,7 +283,7 @@ TEST(DecimalConversion, AgreesWithStrtofOnGeneratedDecimals) {
     mismatches += countMismatches(cases);
   }
   EXPECT_EQ(mismatches, 0);
-  EXPECT_GE(checked, 3'250'000u);
+  EXPECT_GE(checked, 65'000u * static_cast<std::size_t>(batches));
 }
 
 // The largest finite float, the tie above it, and the smallest subnormal with its neighbours:
