@@ -50,7 +50,14 @@ struct SoftFunctionResult {
 inline constexpr std::int64_t kSoftMidpointWindow = 4;
 SoftFunctionResult softSin(float argument);
 SoftFunctionResult softCos(float argument);
+// The arctangent takes the double-double path of soft_atan.h first (softAtanFast: false
+// where its error bound leaves the rounding open, and for zeros, infinities and
+// not-a-numbers) and the binary128 one (softAtanBinary128) only where that does not decide;
+// both being correctly rounded, the result is the binary128 path's bit for bit (the scan of
+// every float compares them), only faster.
 SoftFunctionResult softAtan(float argument);
+SoftFunctionResult softAtanBinary128(float argument);
+bool softAtanFast(float argument, SoftExtended& result);
 
 namespace soft {
 
