@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace torivect::soft {
 
@@ -63,14 +64,26 @@ constexpr DD multiply(DD a, double b) {
   return fastTwoSum(p.high, p.low + a.low * b);
 }
 
-// Three quotient digits: the remainders are exact up to the products' last terms.
+// Two quotient digits: q1 + q2 within about 2^-104 of a / b (the remainder a - q1 b exact up to
+// the products' last terms, q2 its quotient to double precision).
 constexpr DD divide(DD a, DD b) {
   const double q1 = a.high / b.high;
-  DD r = add(a, negate(multiply(b, q1)));
-  const double q2 = r.high / b.high;
-  r = add(r, negate(multiply(b, q2)));
-  const double q3 = r.high / b.high;
-  return add(fastTwoSum(q1, q2), q3);
+  const DD r = add(a, negate(multiply(b, q1)));
+  return fastTwoSum(q1, r.high / b.high);
+}
+
+// 1 / a within 2^-105: the remainder 1 - a r is exact (Sterbenz, then Dekker).
+DD reciprocal(double a) {
+  const double r = 1.0 / a;
+  const DD p = twoProduct(a, r);
+  return fastTwoSum(r, ((1.0 - p.high) - p.low) / a);
+}
+
+// A positive normal double's bits.
+std::uint64_t bitsOf(double d) {
+  std::uint64_t b = 0;
+  std::memcpy(&b, &d, sizeof b);
+  return b;
 }
 
 constexpr DD kOne{1.0, 0.0};
@@ -103,7 +116,7 @@ constexpr unsigned __int128 kMargin = static_cast<unsigned __int128>(1) << 38;
 bool fastAtan(float x, const AtanTable& table, SoftExtended& result) {
   const double a = std::fabs(static_cast<double>(x));
   const bool inverted = a > 1.0;
-  const DD u = inverted ? divide(kOne, DD{a, 0.0}) : DD{a, 0.0};
+  const DD u = inverted ? reciprocal(a) : DD{a, 0.0};
   const int step = static_cast<int>(u.high * kAtanSteps + 0.5);
   DD angle;
   if (step == 0) {
@@ -117,17 +130,21 @@ bool fastAtan(float x, const AtanTable& table, SoftExtended& result) {
     angle = add(table.halfPi, negate(angle));
   }
 
-  // The value high + low in units of 2^(e - 127), high = m * 2^e with m in [1/2, 1): high is
-  // a 53-bit integer shifted by 74, in [2^126, 2^127); low, below half a unit of high's last
-  // place, is added shifted to those units (toward minus infinity: less than one unit off).
-  int e = 0;
-  const double m = std::frexp(angle.high, &e);
+  // The value high + low in units of 2^(e - 127), high = m * 2^e with m in [1/2, 1): high's
+  // 53-bit significand shifted by 74, in [2^126, 2^127); low, below half a unit of high's
+  // last place, is added shifted to those units (toward minus infinity: less than one unit
+  // off). Both are normal doubles (the result is at least 2^-150, low at most 2^-60 of it
+  // below, or zero).
   using I128 = __int128;
-  I128 value = static_cast<I128>(static_cast<std::int64_t>(std::ldexp(m, 53))) << 74;
+  constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+  const std::uint64_t highBits = bitsOf(angle.high);
+  const int e = static_cast<int>(highBits >> 52) - 1022;
+  I128 value = static_cast<I128>((highBits & kFraction) | (kFraction + 1)) << 74;
   if (angle.low != 0.0) {
-    int lowExponent = 0;
-    const double lowFraction = std::frexp(angle.low, &lowExponent);
-    const auto lowInteger = static_cast<std::int64_t>(std::ldexp(lowFraction, 53));
+    const std::uint64_t lowBits = bitsOf(angle.low);
+    const auto lowMagnitude = static_cast<std::int64_t>((lowBits & kFraction) | (kFraction + 1));
+    const std::int64_t lowInteger = (lowBits >> 63) != 0 ? -lowMagnitude : lowMagnitude;
+    const int lowExponent = static_cast<int>((lowBits >> 52) & 0x7FFu) - 1022;
     const int shift = (lowExponent - 53) - (e - 127);
     if (shift >= 0) {
       value += static_cast<I128>(lowInteger) << shift;
