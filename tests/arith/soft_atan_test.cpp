@@ -77,6 +77,11 @@ TEST(SoftAtan, HardCases) {
       {0x1p24f, true, false, none},
       {0x1.fffffep127f, true, false, none},
       {-0x1.fffffep127f, true, false, none},
+      // Where the double-double result lies within its error bound of a 64-bit midpoint
+      // (found by the scan): the binary128 path decides.
+      {0x1.904062p-7f, false, false, none},
+      {-0x1.904062p-7f, false, false, none},
+      {0x1.39c74ap-3f, false, false, none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
