@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "arith/soft_atan_sample.h"
 #include "astig/soft_extended.h"
 #include "support/float_bits.h"
 
@@ -102,34 +103,18 @@ TEST(SoftAtan, HardCases) {
 // A million random bit patterns (every kind of float among them): the same bits as the
 // binary128 path, and the double-double path decides nearly all.
 TEST(SoftAtan, RandomFloatsAsBinary128) {
-  std::uint64_t state = 0x5EED0A7A4u;
-  constexpr int kCount = 1000000;
-  int differ = 0;
-  int fellBack = 0;
-  for (int i = 0; i < kCount; ++i) {
-    // splitmix64
-    state += 0x9E3779B97F4A7C15u;
-    std::uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    z ^= z >> 31;
-    const float x = fromBits(static_cast<std::uint32_t>(z >> 32));
-    SoftExtended fast;
-    const bool decided = softAtanFast(x, fast);
-    if (!decided) {
-      fellBack += x == x && x != 0.0f && x != kInf && x != -kInf ? 1 : 0;
-      continue;
-    }
-    const SoftExtended reference = softAtanBinary128(x).value;
-    if (!sameValue(fast, reference) && ++differ <= 10) {
-      ADD_FAILURE() << "atan(" << std::hexfloat << x << ") bits " << testing::hexBits(bits(x))
-                    << ": double-double " << describe(fast) << ", binary128 "
-                    << describe(reference);
-    }
-  }
-  EXPECT_EQ(differ, 0);
-  EXPECT_LT(fellBack, 20) << "the double-double path leaves far more to binary128 than the "
-                             "error bound explains";
+  int listed = 0;
+  const testing::AtanSampleFigures figures = testing::compareAtanSample(
+      0x5EED0A7A4u, 1000000, [&](float x, const SoftExtended& fast, const SoftExtended& reference) {
+        if (++listed <= 10) {
+          ADD_FAILURE() << "atan(" << std::hexfloat << x << ") bits " << testing::hexBits(bits(x))
+                        << ": double-double " << describe(fast) << ", binary128 "
+                        << describe(reference);
+        }
+      });
+  EXPECT_EQ(figures.differ, 0);
+  EXPECT_LT(figures.fellBack, 20) << "the double-double path leaves far more to binary128 than "
+                                     "the error bound explains";
 }
 
 } // namespace
