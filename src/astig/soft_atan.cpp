@@ -107,8 +107,8 @@ DD atanSeries(DD t) {
   return add(t, multiply(multiply(t, s), p));
 }
 
-// The value of the units 2^-88 of a result in [2^126, 2^127): beyond 2^-99, the error bound,
-// by a factor of 2^11.
+// The margin around a midpoint, in the units below: 2^-88 of a result in [2^126, 2^127)
+// (2^-87 in the binade below), beyond the error bound of 2^-99 by a factor of 2^11 or more.
 constexpr unsigned __int128 kMargin = static_cast<unsigned __int128>(1) << 38;
 
 } // namespace
@@ -133,8 +133,8 @@ bool fastAtan(float x, const AtanTable& table, SoftExtended& result) {
   // The value high + low in units of 2^(e - 127), high = m * 2^e with m in [1/2, 1): high's
   // 53-bit significand shifted by 74, in [2^126, 2^127); low, below half a unit of high's
   // last place, is added shifted to those units (toward minus infinity: less than one unit
-  // off). Both are normal doubles (the result is at least 2^-150, low at most 2^-60 of it
-  // below, or zero).
+  // off). high is a normal double (the result is about the argument, at least 2^-149); a low
+  // too small to reach the units (a subnormal one would be) counts only by its sign.
   using I128 = __int128;
   constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
   const std::uint64_t highBits = bitsOf(angle.high);
