@@ -83,6 +83,11 @@ TEST(SoftAtan, HardCases) {
       {0x1.904062p-7f, false, false, none},
       {-0x1.904062p-7f, false, false, none},
       {0x1.39c74ap-3f, false, false, none},
+      {0x1.14p-23f, false, false, none}, // few bits: x - x^3/3 close to a midpoint
+      {0x1.5p-26f, false, false, none},
+      {0x1.11c53ep+1f, false, false, none},  // through the reciprocal
+      {0x1.dc73dcp+64f, false, false, none}, // pi/2 less a tiny reciprocal
+      {-0x1.dc73ep+64f, false, false, none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
