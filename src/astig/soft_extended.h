@@ -5,7 +5,7 @@
 // results of the x87 format's arithmetic on any machine with a 64-bit integer type and
 // unsigned __int128 (WebAssembly among them), without long double or a library. The
 // arithmetic is inline, as the calculations' speed is that of these few operations; sine,
-// cosine and arctangent are in soft_extended.cpp.
+// cosine and arctangent are in soft_extended.cpp (the arctangent first from soft_atan.cpp).
 //
 // The exponent is not bounded: the x87 format's range (2^16383) is never approached by the
 // short expressions of float operands that the calculations evaluate, so overflow and
