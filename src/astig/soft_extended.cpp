@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "astig/binary128_rounding.h"
+#include "astig/soft_atan.h"
 
 // The binary128 functions: long double's own where it is binary128 (WebAssembly, aarch64),
 // libquadmath's elsewhere.
@@ -114,10 +115,46 @@ SoftFunctionResult softCos(float argument) {
                              [argument](Quad q) { return binary128::cosResidual(argument, q); });
 }
 
-SoftFunctionResult softAtan(float argument) {
+SoftFunctionResult softAtanBinary128(float argument) {
   return soft::fromBinary128(atanOf(static_cast<Quad>(argument)),
                              std::fabs(argument) < binary128::kSeriesBound && argument != 0.0f,
                              [argument](Quad q) { return binary128::atanResidual(argument, q); });
+}
+
+namespace {
+
+soft::DoubleDouble toDoubleDouble(Quad q) {
+  const auto high = static_cast<double>(q);
+  return {high, static_cast<double>(q - static_cast<Quad>(high))};
+}
+
+// Built at the first call, from the binary128 arctangent (correct to about a unit of its
+// last place, 2^-112, far below double-double's 2^-106).
+const soft::AtanTable& atanTable() {
+  static const soft::AtanTable table = [] {
+    soft::AtanTable t;
+    for (int i = 0; i <= soft::kAtanSteps; ++i) {
+      t.atanOfStep[i] = toDoubleDouble(atanOf(static_cast<Quad>(i) / soft::kAtanSteps));
+    }
+    t.halfPi = toDoubleDouble(2 * atanOf(Quad{1}));
+    return t;
+  }();
+  return table;
+}
+
+} // namespace
+
+bool softAtanFast(float argument, SoftExtended& result) {
+  return std::isfinite(argument) && argument != 0.0f &&
+         soft::fastAtan(argument, atanTable(), result);
+}
+
+SoftFunctionResult softAtan(float argument) {
+  SoftFunctionResult result;
+  if (softAtanFast(argument, result.value)) {
+    return result;
+  }
+  return softAtanBinary128(argument);
 }
 
 SoftExtended SoftExtended::sin(float argument) {

@@ -5,7 +5,7 @@
 // results of the x87 format's arithmetic on any machine with a 64-bit integer type and
 // unsigned __int128 (WebAssembly among them), without long double or a library. The
 // arithmetic is inline, as the calculations' speed is that of these few operations; sine,
-// cosine and arctangent are in soft_extended.cpp.
+// cosine and arctangent are in soft_extended.cpp (the arctangent first from soft_atan.cpp).
 //
 // The exponent is not bounded: the x87 format's range (2^16383) is never approached by the
 // short expressions of float operands that the calculations evaluate, so overflow and
@@ -50,7 +50,14 @@ struct SoftFunctionResult {
 inline constexpr std::int64_t kSoftMidpointWindow = 4;
 SoftFunctionResult softSin(float argument);
 SoftFunctionResult softCos(float argument);
+// The arctangent takes the double-double path of soft_atan.h first (softAtanFast: false
+// where its error bound leaves the rounding open, and for zeros, infinities and
+// not-a-numbers) and the binary128 one (softAtanBinary128) only where that does not decide;
+// both being correctly rounded, the result is the binary128 path's bit for bit (the scan of
+// every float compares them), only faster.
 SoftFunctionResult softAtan(float argument);
+SoftFunctionResult softAtanBinary128(float argument);
+bool softAtanFast(float argument, SoftExtended& result);
 
 namespace soft {
 

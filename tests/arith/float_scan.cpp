@@ -3,6 +3,13 @@
 // on every finite float, or on the bit patterns FIRST to LAST (hexadecimal, inclusive).
 //
 //   torivect_float_scan [THREADS [FIRST LAST]]
+//   torivect_float_scan atan-fast [THREADS [FIRST LAST]]
+//
+// The second form compares the soft arctangent's double-double path (softAtanFast) with its
+// binary128 one (softAtanBinary128) on every bit pattern: it lists every argument where the
+// double-double path decided a rounding that differs from the binary128 result (up to 50),
+// counts the arguments where it left the rounding open and the binary128 path took over
+// (listing the first 50), and times each path per call. Exit status 0 when none differs.
 //
 // The C library's x87 functions are not correctly rounded everywhere (its atanl is a unit
 // off in the last bit for a few per cent of the arguments near 1): where the two differ, and
@@ -193,10 +200,121 @@ int scan(unsigned threads, std::uint64_t first, std::uint64_t last) {
   return fine ? 0 : 1;
 }
 
+bool sameResult(const SoftExtended& a, const SoftExtended& b) {
+  if (a.kind == SoftExtended::Kind::NaN || b.kind == SoftExtended::Kind::NaN) {
+    return a.kind == b.kind;
+  }
+  return a.kind == b.kind && a.negative == b.negative &&
+         (a.kind != SoftExtended::Kind::Finite ||
+          (a.significand == b.significand && a.exponent == b.exponent));
+}
+
+struct AtanCounts {
+  std::uint64_t patterns = 0;
+  std::uint64_t fellBack = 0;
+  std::uint64_t differ = 0;
+  double fastSeconds = 0;
+  double binary128Seconds = 0;
+};
+
+int scanAtanFast(unsigned threads, std::uint64_t first, std::uint64_t last) {
+  constexpr std::uint64_t kChunk = std::uint64_t{1} << 16;
+  std::atomic<std::uint64_t> next{first};
+  std::atomic<std::uint64_t> listed{0};
+  std::atomic<std::uint64_t> leftListed{0};
+  std::mutex printLock;
+  std::vector<AtanCounts> counts(threads);
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      AtanCounts& c = counts[t];
+      std::vector<SoftExtended> fast(kChunk);
+      std::vector<unsigned char> decided(kChunk);
+      std::vector<SoftExtended> reference(kChunk);
+      for (;;) {
+        const std::uint64_t begin = next.fetch_add(kChunk);
+        if (begin > last) {
+          break;
+        }
+        const std::uint64_t end = begin + kChunk - 1 < last ? begin + kChunk - 1 : last;
+        const std::size_t n = static_cast<std::size_t>(end - begin + 1);
+        // Each path over the whole chunk in turn, timed.
+        const auto t0 = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < n; ++i) {
+          const float x = testing::fromBits(static_cast<std::uint32_t>(begin + i));
+          decided[i] = softAtanFast(x, fast[i]) ? 1 : 0;
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < n; ++i) {
+          const float x = testing::fromBits(static_cast<std::uint32_t>(begin + i));
+          reference[i] = softAtanBinary128(x).value;
+        }
+        const auto t2 = std::chrono::steady_clock::now();
+        c.fastSeconds += std::chrono::duration<double>(t1 - t0).count();
+        c.binary128Seconds += std::chrono::duration<double>(t2 - t1).count();
+        for (std::size_t i = 0; i < n; ++i) {
+          ++c.patterns;
+          const float x = testing::fromBits(static_cast<std::uint32_t>(begin + i));
+          if (decided[i] == 0) {
+            if (std::isfinite(x) && x != 0.0f) {
+              ++c.fellBack;
+              if (leftListed.fetch_add(1) < kListed) {
+                const std::lock_guard<std::mutex> lock(printLock);
+                std::printf("left to binary128: atan(%a) (bits %08x) = %La\n",
+                            static_cast<double>(x), testing::bits(x), asLongDouble(reference[i]));
+              }
+            }
+            continue;
+          }
+          if (!sameResult(fast[i], reference[i])) {
+            ++c.differ;
+            if (listed.fetch_add(1) < kListed) {
+              const std::lock_guard<std::mutex> lock(printLock);
+              std::printf("differ: atan(%a) (bits %08x): double-double %La, binary128 %La\n",
+                          static_cast<double>(x), testing::bits(x), asLongDouble(fast[i]),
+                          asLongDouble(reference[i]));
+            }
+          }
+        }
+      }
+    });
+  }
+  for (std::thread& worker : workers) {
+    worker.join();
+  }
+  AtanCounts all;
+  for (const AtanCounts& c : counts) {
+    all.patterns += c.patterns;
+    all.fellBack += c.fellBack;
+    all.differ += c.differ;
+    all.fastSeconds += c.fastSeconds;
+    all.binary128Seconds += c.binary128Seconds;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double calls = static_cast<double>(all.patterns);
+  std::printf("patterns %08llx to %08llx: %llu, %u threads, %.1f s\n",
+              static_cast<unsigned long long>(first), static_cast<unsigned long long>(last),
+              static_cast<unsigned long long>(all.patterns), threads, seconds);
+  std::printf("atan double-double: %llu differ from binary128, %llu left to binary128; "
+              "per call %.1f ns double-double, %.1f ns binary128\n",
+              static_cast<unsigned long long>(all.differ),
+              static_cast<unsigned long long>(all.fellBack),
+              calls > 0 ? all.fastSeconds / calls * 1e9 : 0.0,
+              calls > 0 ? all.binary128Seconds / calls * 1e9 : 0.0);
+  return all.differ == 0 ? 0 : 1;
+}
+
 } // namespace
 } // namespace torivect::arith
 
 int main(int argc, char** argv) {
+  const bool atanFast = argc > 1 && std::strcmp(argv[1], "atan-fast") == 0;
+  if (atanFast) {
+    --argc;
+    ++argv;
+  }
   const unsigned long asked = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 0;
   const unsigned threads =
       asked != 0 ? static_cast<unsigned>(asked) : std::max(1u, std::thread::hardware_concurrency());
@@ -207,8 +325,9 @@ int main(int argc, char** argv) {
     last = std::strtoull(argv[3], nullptr, 16);
   }
   if (argc == 3 || argc > 4 || first > last || last > 0xFFFFFFFFu) {
-    std::fprintf(stderr, "usage: torivect_float_scan [THREADS [FIRST LAST]]\n");
+    std::fprintf(stderr, "usage: torivect_float_scan [atan-fast] [THREADS [FIRST LAST]]\n");
     return 2;
   }
-  return torivect::arith::scan(threads, first, last);
+  return atanFast ? torivect::arith::scanAtanFast(threads, first, last)
+                  : torivect::arith::scan(threads, first, last);
 }
