@@ -217,7 +217,7 @@
     }
     const link = byId('batch-download');
     link.hidden = true;
-    link.removeAttribute('href');
+    forgetDownload(link);
     setStatus('batch-status', `Computing ${file.name}\u2026`, false);
     const bytes = new Uint8Array(await file.arrayBuffer());
     const instance = await startInstance();
@@ -241,11 +241,23 @@
     setStatus('batch-status', `${reply.rows} rows of ${file.name} computed.`, false);
   }
 
+  // A download link's bytes are held by the browser until its URL is revoked: a run's links
+  // are let go when the next run replaces them (a report of 10^5 rows holds some 20 MB).
+  function forgetDownload(link) {
+    if (link.href.startsWith('blob:')) {
+      URL.revokeObjectURL(link.href);
+    }
+    link.removeAttribute('href');
+  }
+
   const decoder = new TextDecoder();
   async function runReport() {
     const files = reportFiles;
     const list = byId('report-downloads');
     const view = byId('report-view');
+    for (const link of list.querySelectorAll('a')) {
+      forgetDownload(link);
+    }
     list.replaceChildren();
     view.removeAttribute('srcdoc');
     byId('report-summary-box').hidden = true;
@@ -309,6 +321,26 @@
     });
   }
 
+  // A report of made-up rows in a throwaway instance, once, soon after the page is ready: the
+  // browser compiles the wasm quickly first and optimises the functions that turn out to be
+  // busy later, in the background, and a function already running goes on in its quick code;
+  // the first real report would run its row loop that way, at twice the time or more. After
+  // this run (10,000 rows, about a third of a second) every later instance of the compiled
+  // module has the optimised code.
+  function warmUp() {
+    startInstance().then((instance) => {
+      const rows = [];
+      for (let i = 0; i < 10000; ++i) {
+        rows.push(`${(i % 400) / 100 + 0.25} ${i % 181} ${((i * 7) % 300) / 100} ${(i * 13) % 181}`);
+      }
+      const fs = instance.module.FS;
+      fs.mkdir('/warm');
+      fs.chdir('/warm');
+      fs.writeFile('rows.txt', rows.join('\n') + '\n');
+      call(instance, 'torivect_report', ['string', 'string'], ['rows.txt', '']);
+    }).catch(() => {}); // only a matter of speed: a real run says what fails
+  }
+
   window.torivectReady = startInstance().then((instance) => {
     session = instance;
     whenSubmitted('over-refraction', () => runForm('torivect_over_refraction', overFields, 'over-refraction-result'));
@@ -338,6 +370,11 @@
     }
     drawChange(null);
     byId('page-status').textContent = 'Ready. Works offline: nothing is sent anywhere.';
+    if (typeof requestIdleCallback === 'function') {
+      requestIdleCallback(warmUp, { timeout: 1000 });
+    } else {
+      setTimeout(warmUp, 0);
+    }
   }, (e) => {
     byId('page-status').textContent = `The calculations cannot start: ${e && e.message ? e.message : e}`;
     throw e;
