@@ -291,11 +291,11 @@
       setStatus('report-status', reply.message, true);
       return;
     }
-    const outputs = fs.readdir('.').filter((name) => name !== '.' && name !== '..' && !names.includes(name));
+    const outputs = fs.readdir(reply.folder).filter((name) => name !== '.' && name !== '..');
     const rank = (name) => (name === 'report.csv' ? 0 : name === 'report.html' ? 2 : 1);
     outputs.sort((a, b) => rank(a) - rank(b) || (a < b ? -1 : a > b ? 1 : 0));
     for (const name of outputs) {
-      const bytes = fs.readFile(name);
+      const bytes = fs.readFile(`${reply.folder}/${name}`);
       const type = name.endsWith('.svg') ? 'image/svg+xml' : name.endsWith('.html') ? 'text/html' : 'text/csv';
       const link = document.createElement('a');
       link.className = 'report-download';

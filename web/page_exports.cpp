@@ -1,8 +1,10 @@
 #include "web/page_exports.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,9 +164,15 @@ TORIVECT_EXPORT const char* torivect_report(const char* files, const char* optio
     appendJsonString(json, command.message);
     return finish(std::move(json));
   }
+  if (::mkdir(command.folder.c_str(), 0777) != 0) {
+    json += "false,\"message\":";
+    appendJsonString(json, command.folder + ": " + std::strerror(errno));
+    return finish(std::move(json));
+  }
   const int status = runReportCommand(command.arguments);
   json += status == 0 ? "true" : "false";
-  json += ",\"message\":\"\"";
+  json += ",\"message\":\"\",\"folder\":";
+  appendJsonString(json, command.folder);
   return finish(std::move(json));
 }
 }

@@ -1,6 +1,9 @@
 #include "web/page_report.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 
 #include "report/report_main.h"
 
@@ -73,15 +76,26 @@ ReportCommand reportCommand(const std::vector<std::string>& files, std::string_v
       return command;
     }
   }
+  command.folder = outputFolder(files);
   command.arguments.emplace_back("torivect-report");
   command.arguments.insert(command.arguments.end(), files.begin(), files.end());
   command.arguments.insert(command.arguments.end(), words.begin(), words.end());
-  for (std::string_view word : {std::string_view("--csv"), kReportCsv, std::string_view("--svg"),
-                                kReportSvgPrefix, std::string_view("--html"), kReportHtml}) {
-    command.arguments.emplace_back(word);
+  const std::pair<std::string_view, std::string_view> outputs[] = {
+      {"--csv", kReportCsv}, {"--svg", kReportSvgPrefix}, {"--html", kReportHtml}};
+  for (const auto& [option, name] : outputs) {
+    command.arguments.emplace_back(option);
+    command.arguments.push_back(command.folder + "/" + std::string(name));
   }
   command.accepted = true;
   return command;
+}
+
+std::string outputFolder(const std::vector<std::string>& files) {
+  std::string folder = "outputs";
+  for (int n = 2; std::find(files.begin(), files.end(), folder) != files.end(); ++n) {
+    folder = "outputs-" + std::to_string(n);
+  }
+  return folder;
 }
 
 int runReportCommand(const std::vector<std::string>& arguments) {

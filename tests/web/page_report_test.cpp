@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,10 +75,28 @@ TEST(PageReport, SetsTheOutputsItselfAndRefusesWhatThePageCannotWrite) {
   }
   const ReportCommand command =
       reportCommand({"a.txt", "b.csv"}, "--group eye --title 'csv files'");
-  const std::vector<std::string> expected = {
-      "torivect-report", "a.txt",      "b.csv", "--group", "eye",    "--title",    "csv files",
-      "--csv",           "report.csv", "--svg", "report",  "--html", "report.html"};
+  const std::vector<std::string> expected = {"torivect-report",
+                                             "a.txt",
+                                             "b.csv",
+                                             "--group",
+                                             "eye",
+                                             "--title",
+                                             "csv files",
+                                             "--csv",
+                                             "outputs/report.csv",
+                                             "--svg",
+                                             "outputs/report",
+                                             "--html",
+                                             "outputs/report.html"};
   EXPECT_EQ(command.arguments, expected);
+  EXPECT_EQ(command.folder, "outputs");
+}
+
+// The outputs' folder is never a chosen file's name.
+TEST(PageReport, TheOutputFolderIsNoChosenFile) {
+  EXPECT_EQ(outputFolder({"a.txt"}), "outputs");
+  EXPECT_EQ(outputFolder({"outputs", "a.txt"}), "outputs-2");
+  EXPECT_EQ(outputFolder({"outputs-2", "outputs"}), "outputs-3");
 }
 
 std::string fixture(const std::string& name) {
@@ -97,6 +117,7 @@ void expectOutputsAsTheTool(const std::vector<std::pair<std::string, std::string
   for (const auto& file : files) {
     writeFile(tool.file(file.first), file.second);
   }
+  std::filesystem::create_directory(tool.file(command.folder));
   testing::ProgramRun run;
   run.executable = TORIVECT_REPORT_EXECUTABLE;
   run.arguments.assign(command.arguments.begin() + 1, command.arguments.end());
@@ -108,21 +129,23 @@ void expectOutputsAsTheTool(const std::vector<std::pair<std::string, std::string
   for (const auto& file : files) {
     writeFile(file.first, file.second);
   }
+  std::filesystem::create_directory(command.folder);
   const int status = runReportCommand(command.arguments);
-  const std::vector<std::string> pageNames = testing::directoryEntries(".");
+  const std::vector<std::string> pageNames = testing::directoryEntries(command.folder);
   std::vector<std::string> pageOutputs;
   for (const std::string& name : pageNames) {
-    pageOutputs.push_back(readFile(name));
+    pageOutputs.push_back(readFile(command.folder + "/" + name));
   }
   testing::leaveScratchDirectory(page);
 
   EXPECT_EQ(status, 0);
-  const std::vector<std::string> toolNames = testing::directoryEntries(tool.path);
+  const std::vector<std::string> toolNames = testing::directoryEntries(tool.file(command.folder));
   ASSERT_EQ(pageNames, toolNames);
   EXPECT_NE(std::find(toolNames.begin(), toolNames.end(), "report-t0.svg"), toolNames.end());
   EXPECT_NE(std::find(toolNames.begin(), toolNames.end(), "report.html"), toolNames.end());
   for (std::size_t i = 0; i < toolNames.size(); ++i) {
-    EXPECT_TRUE(pageOutputs[i] == readFile(tool.file(toolNames[i]))) << toolNames[i];
+    EXPECT_TRUE(pageOutputs[i] == readFile(tool.file(command.folder + "/" + toolNames[i])))
+        << toolNames[i];
   }
 }
 
@@ -130,6 +153,13 @@ TEST(PageReport, GroupsPerFileGiveTheToolsOutputs) {
   expectOutputsAsTheTool(
       {{"groups-a.txt", fixture("groups-a.txt")}, {"groups-b.txt", fixture("groups-b.txt")}},
       "--group-per-file --title 'Two groups'");
+}
+
+// A table exported under the name of one of the page's outputs is read like any other.
+TEST(PageReport, AFileNamedAsAnOutputIsRead) {
+  expectOutputsAsTheTool(
+      {{"report.csv", fixture("target/target-example.csv")}, {"outputs", fixture("groups-a.txt")}},
+      "--id eye_id --t0 pre_cyl,pre_axis --t1 post_cyl,post_axis");
 }
 
 TEST(PageReport, ATableWithATargetGivesTheToolsOutputs) {
