@@ -30,4 +30,4 @@ cd "$tests/.."
 if [ ! -f node_modules/puppeteer-core/package.json ]; then
   npm ci --no-audit --no-fund
 fi
-exec node --test --test-reporter=spec "$tests"/*.test.mjs
+exec node --test "$tests"/*.test.mjs
