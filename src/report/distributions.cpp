@@ -4,27 +4,15 @@
 #include <cstdint>
 
 #include "astig/bit_pattern.h"
+#include "report/double_bits.h"
 #include "report/double_double.h"
 
 namespace torivect::report {
 namespace {
 
-constexpr double kInfinity = torivect::bitPattern<double>(std::uint64_t{0x7FF0'0000'0000'0000u});
-// Every not-a-number result is this one (positive, quiet): platforms differ in the sign and
-// payload of the one an operation makes.
-constexpr double kNotANumber = torivect::bitPattern<double>(std::uint64_t{0x7FF8'0000'0000'0000u});
 constexpr DoubleDouble kLn2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 constexpr DoubleDouble kHalfLnTwoPi = {0x1.d67f1c864beb5p-1, -0x1.65b5a1b7ff5dfp-55};
 constexpr double kStirlingFrom = 16.0;
-
-double magnitude(double x) {
-  return torivect::bitPattern<double>(torivect::bitPattern<std::uint64_t>(x) &
-                                      0x7FFF'FFFF'FFFF'FFFFu);
-}
-
-bool negative(double x) {
-  return (torivect::bitPattern<std::uint64_t>(x) >> 63) != 0;
-}
 
 // A finite whole number (every double of 2^52 or more is one).
 bool wholeNumber(double x) {
@@ -48,23 +36,34 @@ constexpr double kOddReciprocals[] = {1.0 / 9.0,  1.0 / 11.0, 1.0 / 13.0, 1.0 / 
                                       1.0 / 17.0, 1.0 / 19.0, 1.0 / 21.0, 1.0 / 23.0,
                                       1.0 / 25.0, 1.0 / 27.0, 1.0 / 29.0};
 
-// ln x for a finite x > 0, to about 2^-75 relative: x = 2^k m with m in [sqrt(1/2), sqrt(2)),
-// ln m = 2 atanh(s) = 2 s (1 + z/3 + z^2/5 + ...) with s = (m - 1)/(m + 1), z = s^2 <= 0.0295;
-// the terms up to z^2/7 in double-double, the rest (below 2^-17 of the sum) in double.
-DoubleDouble logDoubleDouble(double x) {
+// x = 2^k m for a finite x > 0, m in [sqrt(1/2), sqrt(2)) (subnormals scaled first): k and
+// f = m - 1, which is exact. The reduction of both logarithms below.
+struct LogReduced {
+  int k;
+  double f;
+};
+
+LogReduced logReduction(double x) {
   int k = 0;
   if (x < 0x1p-1022) {
     x *= 0x1p54;
     k = -54;
   }
-  const std::uint64_t bits = torivect::bitPattern<std::uint64_t>(x);
+  const std::uint64_t bits = bitPattern<std::uint64_t>(x);
   k += static_cast<int>(bits >> 52) - 1023;
-  double m = torivect::bitPattern<double>((bits & 0x000F'FFFF'FFFF'FFFFu) | 0x3FF0'0000'0000'0000u);
+  double m = bitPattern<double>((bits & 0x000F'FFFF'FFFF'FFFFu) | 0x3FF0'0000'0000'0000u);
   if (m > 0x1.6a09e667f3bcdp+0) {
     m *= 0.5;
     ++k;
   }
-  const double f = m - 1.0; // exact
+  return {k, m - 1.0};
+}
+
+// ln x for a finite x > 0, to about 2^-75 relative: x = 2^k m with m in [sqrt(1/2), sqrt(2)),
+// ln m = 2 atanh(s) = 2 s (1 + z/3 + z^2/5 + ...) with s = (m - 1)/(m + 1), z = s^2 <= 0.0295;
+// the terms up to z^2/7 in double-double, the rest (below 2^-17 of the sum) in double.
+DoubleDouble logDoubleDouble(double x) {
+  const auto [k, f] = logReduction(x);
   // s = f / (2 + f), the denominator exact in double-double.
   const DoubleDouble d = twoSum(2.0, f);
   const double sh = f / d.hi;
@@ -257,19 +256,7 @@ double logarithm(double value) {
   constexpr double kLg5 = 0x1.7466496cb03dep-3;
   constexpr double kLg6 = 0x1.39a09d078c69fp-3;
   constexpr double kLg7 = 0x1.2f112df3e5244p-3;
-  int k = 0;
-  if (value < 0x1p-1022) {
-    value *= 0x1p54;
-    k = -54;
-  }
-  const std::uint64_t bits = torivect::bitPattern<std::uint64_t>(value);
-  k += static_cast<int>(bits >> 52) - 1023;
-  double m = torivect::bitPattern<double>((bits & 0x000F'FFFF'FFFF'FFFFu) | 0x3FF0'0000'0000'0000u);
-  if (m > 0x1.6a09e667f3bcdp+0) {
-    m *= 0.5;
-    ++k;
-  }
-  const double f = m - 1.0; // exact
+  const auto [k, f] = logReduction(value);
   const double dk = k;
   if (f == 0.0) {
     return dk * kLn2High + dk * kLn2Low;

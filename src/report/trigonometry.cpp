@@ -3,24 +3,11 @@
 #include <cstdint>
 
 #include "astig/bit_pattern.h"
+#include "report/double_bits.h"
 #include "report/double_double.h"
 
 namespace torivect::report {
 namespace {
-
-constexpr double kInfinity = torivect::bitPattern<double>(std::uint64_t{0x7FF0'0000'0000'0000u});
-// Every not-a-number result is this one (positive, quiet): platforms differ in the sign and
-// payload of the one an operation makes.
-constexpr double kNotANumber = torivect::bitPattern<double>(std::uint64_t{0x7FF8'0000'0000'0000u});
-
-double magnitude(double x) {
-  return torivect::bitPattern<double>(torivect::bitPattern<std::uint64_t>(x) &
-                                      0x7FFF'FFFF'FFFF'FFFFu);
-}
-
-bool negative(double x) {
-  return (torivect::bitPattern<std::uint64_t>(x) >> 63) != 0;
-}
 
 // The biased exponent field.
 int exponentField(double x) {
